@@ -1,0 +1,25 @@
+#pragma once
+// The two entry points whose metadata arrives as JSON text.
+
+#include <string>
+#include <string_view>
+
+namespace tv::json_metadata {
+
+inline constexpr std::string_view kInvalidMetadataText =
+    "[TAMBERVELLE_NATIVE_ERROR]: invalid metadata json";
+
+// The entry text, or kInvalidMetadataText when the metadata text is not valid JSON.
+std::string serializeFromJson(std::string level, std::string message, double timestamp,
+                              std::string service, std::string_view metadataText);
+
+struct DualTexts {
+  std::string masked;
+  std::string raw;
+};
+
+// Both renderings of one entry; the metadata is parsed and limited once, masked twice.
+DualTexts serializeFromJsonDual(std::string level, std::string message, double timestamp,
+                                std::string service, std::string_view metadataText);
+
+}  // namespace tv::json_metadata

@@ -1,0 +1,32 @@
+#pragma once
+// The per-call, read-only view of the configuration in force that walkers and string
+// treatment read. It refers into the configuration; nothing is copied.
+
+#include <cstdint>
+#include <span>
+
+#include "config/compiled_config.h"
+
+namespace tv::masking {
+
+struct MaskingContext {
+  const config::CompiledConfig* config;
+  const config::SensitiveNameSet* sensitiveNames;
+  std::span<const regex::Regex> redactRegexes;
+  std::span<const config::CompiledMaskRule> maskRules;
+
+  uint32_t maxDepth() const { return config->settings.maxDepth; }
+  uint64_t maxStringLength() const { return config->settings.maxStringLength; }
+  bool sanitize() const { return config->settings.sanitize; }
+
+  // Everything the configuration asks for.
+  static MaskingContext masked(const config::CompiledConfig& config) {
+    return {&config, &config.sensitiveNames, config.redactRegexes, config.compiledRules};
+  }
+  // The same limits, but no names, redaction patterns or masking rules.
+  static MaskingContext raw(const config::CompiledConfig& config) {
+    return {&config, &config::SensitiveNameSet::emptySet(), {}, {}};
+  }
+};
+
+}  // namespace tv::masking

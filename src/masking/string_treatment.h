@@ -1,0 +1,31 @@
+#pragma once
+// What happens to every string value taken from the metadata. Each function rewrites its
+// argument in place and leaves it untouched (no copy) when nothing applies.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "config/config_records.h"
+#include "masking/masking_context.h"
+
+namespace tv::masking {
+
+// Removes terminal escape sequences (ESC or CSI, "[", parameters, a final character).
+void stripAnsiEscapes(std::string& text);
+
+// Cuts text longer than `maxLength` bytes to a character boundary and appends "...".
+void limitStringLength(std::string& text, uint64_t maxLength);
+
+// Replaces every match of each redaction pattern, in configured order, by "[REDACTED]";
+// nothing when `sanitize` is off or no pattern is configured.
+void applyRedactPatterns(std::string& text, const MaskingContext& context);
+
+// An ordinary string value: escapes removed, redaction patterns applied, then the length cut.
+void processStringValue(std::string& text, const MaskingContext& context);
+
+// A string value under a masking-rule key: escapes removed, then the rule's MaskSpec; no cut and
+// no redaction pattern. (A non-string value under such a key is written as kRedacted.)
+std::string maskRuleValue(std::string text, const config::MaskSpec& spec);
+
+}  // namespace tv::masking

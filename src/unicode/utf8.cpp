@@ -1,0 +1,78 @@
+#include "unicode/utf8.h"
+
+#include <cstring>
+
+namespace tv::unicode {
+
+namespace {
+
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+
+uint64_t load8(const char* p) {
+  uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+}  // namespace
+
+DecodedChar decodeUtf8Before(std::string_view text, size_t end) {
+  size_t start = end - 1;
+  const size_t floor = end >= 4 ? end - 4 : 0;
+  while (start > floor && isContinuationByte(static_cast<unsigned char>(text[start]))) --start;
+  DecodedChar decoded = decodeUtf8(text, start);
+  if (decoded.length != end - start) return {0, 0};
+  return decoded;
+}
+
+bool isAscii(std::string_view text) {
+  const char* p = text.data();
+  size_t left = text.size();
+  for (; left >= 8; p += 8, left -= 8) {
+    if (load8(p) & kHighBits) return false;
+  }
+  for (; left > 0; ++p, --left) {
+    if (static_cast<unsigned char>(*p) >= 0x80) return false;
+  }
+  return true;
+}
+
+bool isValidUtf8(std::string_view text) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    if (pos + 8 <= text.size() && (load8(text.data() + pos) & kHighBits) == 0) {
+      pos += 8;
+      continue;
+    }
+    const DecodedChar decoded = decodeUtf8(text, pos);
+    if (decoded.length == 0) return false;
+    pos += decoded.length;
+  }
+  return true;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+size_t countCodePoints(std::string_view text) {
+  size_t count = 0;
+  for (unsigned char byte : text) count += !isContinuationByte(byte);
+  return count;
+}
+
+}  // namespace tv::unicode

@@ -1,0 +1,39 @@
+#include "unicode/utf8.h"
+
+#include <gtest/gtest.h>
+
+namespace tv::unicode {
+namespace {
+
+TEST(Utf8, ValidatesSequences) {
+  struct Case {
+    std::string text;
+    bool valid;
+  } cases[] = {
+      {"", true},
+      {"plain ascii text longer than eight", true},
+      {"\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80", true},
+      {"\xC0\xAF", false},          // overlong
+      {"\xED\xA0\x80", false},      // surrogate
+      {"\xF4\x90\x80\x80", false},  // above U+10FFFF
+      {"abcdefgh\xE2\x82", false},  // truncated after the fast path
+      {"\x80", false},              // stray continuation
+  };
+  for (const Case& c : cases) EXPECT_EQ(isValidUtf8(c.text), c.valid) << c.text;
+}
+
+TEST(Utf8, DecodesAndEncodesRoundTrip) {
+  for (char32_t cp : {U'\0', U'A', U'\u00E4', U'\u20AC', U'\U0001F600', U'\U0010FFFF'}) {
+    std::string text;
+    appendUtf8(text, cp);
+    DecodedChar decoded = decodeUtf8(text, 0);
+    EXPECT_EQ(decoded.codePoint, cp);
+    EXPECT_EQ(decoded.length, text.size());
+    DecodedChar before = decodeUtf8Before(text, text.size());
+    EXPECT_EQ(before.codePoint, cp);
+  }
+  EXPECT_EQ(countCodePoints("a\xC3\xA4\xE2\x82\xAC"), 3u);
+}
+
+}  // namespace
+}  // namespace tv::unicode
