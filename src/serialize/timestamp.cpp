@@ -1,0 +1,116 @@
+#include "serialize/timestamp.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace tv::serialize {
+
+namespace {
+
+// The millisecond counts whose dates have a year in -262143..262142. The spec also quotes
+// -8334601315200000 as the lower end, but that count is -262144-12-31T00:00:00, one day
+// before the first day of year -262143; the year range is the rule, so the end is this one.
+constexpr int64_t kFirstRepresentableMs = -8334601228800000;  // -262143-01-01T00:00:00
+constexpr int64_t kLastRepresentableMs = 8210266876799999;    // +262142-12-31T23:59:59.999
+
+// Truncation toward zero, saturating at the ends of int64; NaN gives 0.
+int64_t truncateToMilliseconds(double value) {
+  if (std::isnan(value)) return 0;
+  constexpr double kTwoTo63 = 9223372036854775808.0;
+  if (value >= kTwoTo63) return std::numeric_limits<int64_t>::max();
+  if (value < -kTwoTo63) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(value);  // the conversion truncates toward zero
+}
+
+int64_t floorDiv(int64_t a, int64_t b) {
+  int64_t q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+struct CivilDate {
+  int64_t year;
+  unsigned month;  // 1..12
+  unsigned day;    // 1..31
+};
+
+// Days since 1970-01-01 to a proleptic Gregorian date. The calendar repeats every 400 years
+// (146097 days); inside one such era the year is counted from March 1 so that the leap day is
+// the last day of the counted year.
+CivilDate civilFromDays(int64_t days) {
+  constexpr int64_t kDaysPerEra = 146097;
+  constexpr int64_t kEpochFromMarch0000 = 719468;  // days from 0000-03-01 to 1970-01-01
+  const int64_t shifted = days + kEpochFromMarch0000;
+  const int64_t era = floorDiv(shifted, kDaysPerEra);
+  const int64_t dayOfEra = shifted - era * kDaysPerEra;  // 0..146096
+  // Each 4, 100 and 400 year block removes or adds back one leap day.
+  const int64_t yearOfEra =
+      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;  // 0..399
+  const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  // Months from March: lengths 31,30,31,30,31,31,30,31,30,31,31,(28|29) follow (153*m+2)/5.
+  const int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;  // 0..11
+  const unsigned day = static_cast<unsigned>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
+  const unsigned month =
+      static_cast<unsigned>(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
+  const int64_t year = era * 400 + yearOfEra + (month <= 2 ? 1 : 0);
+  return {year, month, day};
+}
+
+inline char* putTwoDigits(char* o, unsigned value) {
+  *o++ = static_cast<char>('0' + value / 10);
+  *o++ = static_cast<char>('0' + value % 10);
+  return o;
+}
+
+}  // namespace
+
+json::JsonValue formatTimestamp(double millisecondsSinceEpoch) {
+  const int64_t ms = truncateToMilliseconds(millisecondsSinceEpoch);
+  if (ms < kFirstRepresentableMs || ms > kLastRepresentableMs) {
+    if (std::isinf(millisecondsSinceEpoch)) return json::JsonValue::integer(0);
+    return json::JsonValue::number(millisecondsSinceEpoch);
+  }
+
+  const int64_t seconds = floorDiv(ms, 1000);
+  const unsigned millis = static_cast<unsigned>(ms - 1000 * seconds);
+  const int64_t days = floorDiv(seconds, 86400);
+  const unsigned secondsOfDay = static_cast<unsigned>(seconds - 86400 * days);
+  const CivilDate date = civilFromDays(days);
+
+  // Longest form: "+262142-12-31T23:59:59.999+00:00" (32 bytes).
+  char buf[40];
+  char* o = buf;
+  int64_t year = date.year;
+  if (year < 0 || year > 9999) {
+    *o++ = year < 0 ? '-' : '+';
+    if (year < 0) year = -year;
+  }
+  char yearDigits[8];
+  int count = 0;
+  do {
+    yearDigits[count++] = static_cast<char>('0' + year % 10);
+    year /= 10;
+  } while (year != 0);
+  for (int i = count; i < 4; ++i) *o++ = '0';
+  while (count > 0) *o++ = yearDigits[--count];
+  *o++ = '-';
+  o = putTwoDigits(o, date.month);
+  *o++ = '-';
+  o = putTwoDigits(o, date.day);
+  *o++ = 'T';
+  o = putTwoDigits(o, secondsOfDay / 3600);
+  *o++ = ':';
+  o = putTwoDigits(o, secondsOfDay / 60 % 60);
+  *o++ = ':';
+  o = putTwoDigits(o, secondsOfDay % 60);
+  if (millis != 0) {
+    *o++ = '.';
+    *o++ = static_cast<char>('0' + millis / 100);
+    o = putTwoDigits(o, millis % 100);
+  }
+  for (char c : {'+', '0', '0', ':', '0', '0'}) *o++ = c;
+  return json::JsonValue::string(std::string(buf, static_cast<size_t>(o - buf)));
+}
+
+}  // namespace tv::serialize

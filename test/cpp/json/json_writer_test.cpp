@@ -1,0 +1,288 @@
+#include "json/json_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace tv::json {
+namespace {
+
+std::string write(const JsonValue& value) {
+  std::string out;
+  writeJsonText(value, out);
+  return out;
+}
+
+std::string writeDouble(double value) {
+  std::string out;
+  writeJsonDouble(value, out);
+  return out;
+}
+
+std::string writeString(std::string_view text) {
+  std::string out;
+  writeJsonString(text, out);
+  return out;
+}
+
+TEST(JsonWriter, EscapesEveryByteAsTheTableSays) {
+  for (int b = 0; b < 256; ++b) {
+    const char byte = static_cast<char>(b);
+    std::string expected;
+    switch (b) {
+      case '"':
+        expected = "\\\"";
+        break;
+      case '\\':
+        expected = "\\\\";
+        break;
+      case 0x08:
+        expected = "\\b";
+        break;
+      case 0x09:
+        expected = "\\t";
+        break;
+      case 0x0A:
+        expected = "\\n";
+        break;
+      case 0x0C:
+        expected = "\\f";
+        break;
+      case 0x0D:
+        expected = "\\r";
+        break;
+      default:
+        if (b < 0x20) {
+          static const char kHex[] = "0123456789abcdef";
+          expected = std::string("\\u00") + kHex[b >> 4] + kHex[b & 0xF];
+        } else {
+          expected = std::string(1, byte);
+        }
+    }
+    EXPECT_EQ(writeString(std::string_view(&byte, 1)), "\"" + expected + "\"") << "byte " << b;
+  }
+}
+
+TEST(JsonWriter, EscapesInsideLongRunsAtEveryPosition) {
+  // Bytes to escape at each offset of a text longer than the bulk scan widths.
+  const std::string clean(40, 'a');
+  for (size_t pos = 0; pos < clean.size(); ++pos) {
+    for (char special : {'"', '\\', '\n', '\x01', '\x1f', '\0'}) {
+      std::string text = clean;
+      text[pos] = special;
+      std::string expected = "\"" + clean.substr(0, pos);
+      if (special == '"')
+        expected += "\\\"";
+      else if (special == '\\')
+        expected += "\\\\";
+      else if (special == '\n')
+        expected += "\\n";
+      else if (special == '\x01')
+        expected += "\\u0001";
+      else if (special == '\x1f')
+        expected += "\\u001f";
+      else
+        expected += "\\u0000";
+      expected += clean.substr(pos + 1) + "\"";
+      EXPECT_EQ(writeString(text), expected) << "pos " << pos << " byte " << int(special);
+    }
+  }
+}
+
+TEST(JsonWriter, CopiesDelSolidusAndNonAsciiUnchanged) {
+  EXPECT_EQ(writeString("a/b\x7F"), "\"a/b\x7F\"");
+  // U+2028, U+2029, an e with acute accent, an emoji, and stray high bytes.
+  const std::string text = "\xE2\x80\xA8\xE2\x80\xA9\xC3\xA9\xF0\x9F\x98\x80\xFF\x80";
+  EXPECT_EQ(writeString(text), "\"" + text + "\"");
+  EXPECT_EQ(writeString(""), "\"\"");
+  EXPECT_EQ(writeString("\x1b[31mred"), "\"\\u001b[31mred\"");
+}
+
+TEST(JsonWriter, WritesScalarsAndContainersCompactly) {
+  EXPECT_EQ(write(JsonValue::null()), "null");
+  EXPECT_EQ(write(JsonValue::boolean(true)), "true");
+  EXPECT_EQ(write(JsonValue::boolean(false)), "false");
+  EXPECT_EQ(write(JsonValue::array()), "[]");
+  EXPECT_EQ(write(JsonValue::object()), "{}");
+
+  JsonObject inner;
+  inner.insertOrAssign("z", JsonValue::array());
+  inner.insertOrAssign("a", JsonValue::object());
+  JsonArray items;
+  items.push_back(JsonValue::integer(1));
+  items.push_back(JsonValue::string("two"));
+  items.push_back(JsonValue::object(std::move(inner)));
+  items.push_back(JsonValue::null());
+  JsonObject root;
+  root.insertOrAssign("list", JsonValue::array(std::move(items)));
+  root.insertOrAssign("B", JsonValue::boolean(false));
+  root.insertOrAssign("k\"ey", JsonValue::number(1.5));
+  EXPECT_EQ(write(JsonValue::object(std::move(root))),
+            R"({"B":false,"k\"ey":1.5,"list":[1,"two",{"a":{},"z":[]},null]})");
+}
+
+TEST(JsonWriter, WritesIntegersInPlainDecimal) {
+  EXPECT_EQ(write(JsonValue::integer(0)), "0");
+  EXPECT_EQ(write(JsonValue::integer(42)), "42");
+  EXPECT_EQ(write(JsonValue::integer(-7)), "-7");
+  EXPECT_EQ(write(JsonValue::integer(std::numeric_limits<int64_t>::min())), "-9223372036854775808");
+  EXPECT_EQ(write(JsonValue::integer(std::numeric_limits<int64_t>::max())), "9223372036854775807");
+  EXPECT_EQ(write(JsonValue::unsignedInteger(std::numeric_limits<uint64_t>::max())),
+            "18446744073709551615");
+  EXPECT_EQ(write(JsonValue::integer(10000000000000000)), "10000000000000000");
+}
+
+TEST(JsonWriter, WritesDoublesByTheFixedAndScientificRule) {
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.0, "0.0"},
+      {-0.0, "-0.0"},
+      {42.0, "42.0"},
+      {-42.0, "-42.0"},
+      {7.0, "7.0"},
+      {1.0, "1.0"},
+      {1e15, "1000000000000000.0"},
+      {-1e15, "-1000000000000000.0"},
+      {999999999999999.9, "999999999999999.9"},
+      {9007199254740992.0, "9007199254740992.0"},  // 2^53
+      {9007199254740994.0, "9007199254740994.0"},  // above 2^53
+      {9999999999999998.0, "9999999999999998.0"},  // e = 15, 16 digits
+      {1.5e15, "1500000000000000.0"},
+      {1e16, "1e+16"},
+      {-1e16, "-1e+16"},
+      {1.5e16, "1.5e+16"},
+      {1.2345e20, "1.2345e+20"},
+      {8210266876800000.0, "8210266876800000.0"},
+      {0.5, "0.5"},
+      {-0.5, "-0.5"},
+      {0.1, "0.1"},
+      {12.34, "12.34"},
+      {123.456, "123.456"},
+      {0.00001, "0.00001"},
+      {0.000012345, "0.000012345"},
+      {0.000001, "1e-6"},
+      {1.5e-7, "1.5e-7"},
+      {1e-7, "1e-7"},
+      {1e100, "1e+100"},
+      {1e-100, "1e-100"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {1.0 / 3.0, "0.3333333333333333"},
+      {2.0 / 3.0 * 1e15, "666666666666666.6"},
+      {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+      {-std::numeric_limits<double>::max(), "-1.7976931348623157e+308"},
+      {std::numeric_limits<double>::denorm_min(), "5e-324"},
+      {std::numeric_limits<double>::min(), "2.2250738585072014e-308"},
+      {std::numeric_limits<double>::infinity(), "null"},
+      {-std::numeric_limits<double>::infinity(), "null"},
+      {std::numeric_limits<double>::quiet_NaN(), "null"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(writeDouble(c.value), c.text) << c.text;
+    EXPECT_EQ(write(JsonValue::number(c.value)), c.text) << c.text;
+  }
+}
+
+// The layout rule restated independently on the digits of %.17g-free shortest form: parse the
+// output back and require the same double, and check the notation chosen by the exponent.
+TEST(JsonWriter, DoublesRoundTripAndPickTheNotationByExponent) {
+  std::mt19937_64 rng(12345);
+  for (int i = 0; i < 200000; ++i) {
+    uint64_t bits = rng();
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    if (i % 4 == 1) value = std::ldexp(static_cast<double>(bits >> 11), -30);  // moderate
+    if (i % 4 == 2) value = std::trunc(std::ldexp(static_cast<double>(bits >> 11), -(i % 40)));
+    if (!std::isfinite(value) || value == 0.0) continue;
+    const std::string text = writeDouble(value);
+    double back = 0;
+    auto parsed = std::from_chars(text.data(), text.data() + text.size(), back);
+    ASSERT_EQ(parsed.ptr, text.data() + text.size()) << text;
+    ASSERT_EQ(back, value) << text;
+    const int e = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    const bool scientific = text.find('e') != std::string::npos;
+    // log10 can be off by one right at powers of ten; skip those borderline cases.
+    const double magnitude = std::fabs(value);
+    const bool nearBoundary =
+        std::fabs(std::log10(magnitude) - std::round(std::log10(magnitude))) < 1e-9;
+    if (!nearBoundary) {
+      ASSERT_EQ(scientific, e < -5 || e > 15) << text;
+    }
+    if (!scientific) ASSERT_NE(text.find('.'), std::string::npos) << text;
+    // Shortest: to_chars in scientific form gives the same count of significant digits.
+    char sci[40];
+    auto sciEnd = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific).ptr;
+    std::string sciDigits;
+    for (const char* p = sci; p != sciEnd && *p != 'e'; ++p) {
+      if (*p >= '0' && *p <= '9') sciDigits += *p;
+    }
+    std::string ours;
+    for (char c : text.substr(0, text.find('e'))) {
+      if (c >= '0' && c <= '9') ours += c;
+    }
+    // Strip the padding zeros of the fixed form on both ends before comparing.
+    auto trim = [](std::string s) {
+      size_t first = s.find_first_not_of('0');
+      size_t last = s.find_last_not_of('0');
+      return first == std::string::npos ? std::string() : s.substr(first, last - first + 1);
+    };
+    ASSERT_EQ(trim(ours), trim(sciDigits)) << text;
+  }
+}
+
+TEST(JsonWriter, AppendsToWhatIsAlreadyThere) {
+  std::string out = "prefix:";
+  writeJsonText(JsonValue::string("x"), out);
+  writeJsonDouble(2.5, out);
+  writeJsonString("y", out);
+  EXPECT_EQ(out, "prefix:\"x\"2.5\"y\"");
+}
+
+TEST(JsonWriter, WritesAMillionLevelsWithoutRecursion) {
+  constexpr int kDepth = 1'000'000;
+  JsonValue root = JsonValue::array();
+  JsonValue* tip = &root;
+  for (int i = 0; i < kDepth; ++i) {
+    if (i % 2 == 0) {
+      tip->asArray().push_back(JsonValue::object());
+      tip = &tip->asArray().back();
+    } else {
+      tip->asObject().insertOrAssign("k", JsonValue::array());
+      tip = tip->asObject().find("k");
+    }
+  }
+  const std::string out = write(root);
+  // The root array, then alternating "{" and "\"k\":[" openings, then the closings.
+  std::string expected = "[";
+  for (int i = 0; i < kDepth; ++i) expected += i % 2 == 0 ? "{" : "\"k\":[";
+  for (int i = kDepth - 1; i >= 0; --i) expected += i % 2 == 0 ? "}" : "]";
+  expected += "]";
+  EXPECT_EQ(out.size(), expected.size());
+  EXPECT_TRUE(out == expected);
+}
+
+TEST(JsonWriter, WritesWideContainersAfterDeepOnes) {
+  // The frame stack spills to the heap and comes back; siblings after a deep child still work.
+  JsonArray items;
+  JsonValue deep = JsonValue::array();
+  JsonValue* tip = &deep;
+  for (int i = 0; i < 200; ++i) {
+    tip->asArray().push_back(JsonValue::array());
+    tip = &tip->asArray().back();
+  }
+  items.push_back(std::move(deep));
+  items.push_back(JsonValue::integer(1));
+  items.push_back(JsonValue::array());
+  const std::string out = write(JsonValue::array(std::move(items)));
+  EXPECT_EQ(out, "[" + std::string(201, '[') + std::string(201, ']') + ",1,[]]");
+}
+
+}  // namespace
+}  // namespace tv::json
