@@ -1,0 +1,84 @@
+#include "boundary/arguments.h"
+
+#include "boundary/host_string.h"
+#include "boundary/value_description.h"
+
+namespace tv::boundary {
+
+namespace {
+
+constexpr const char* kCallInfoMessage = "Failed to initialize napi function call.";
+
+CallError rejectedText(napi_env env, napi_value value, napi_status readStatus) {
+  auto description = valueDescription(env, value);
+  if (!description) return description.error();
+  return CallError{statusCodeOf(readStatus),
+                   "Cannot convert the JavaScript value `" + *description + "` into native text",
+                   nullptr};
+}
+
+CallError rejectedNumber(napi_env env, napi_value value, napi_status readStatus) {
+  napi_valuetype type = napi_undefined;
+  napi_status status = napi_typeof(env, value, &type);
+  if (status != napi_ok) return CallError{statusCodeOf(status), {}, nullptr};
+  return CallError{statusCodeOf(readStatus),
+                   "Cannot convert a JavaScript value of type " + std::string(typeName(type)) +
+                       " into a native double",
+                   nullptr};
+}
+
+}  // namespace
+
+CallResult<ArgumentSlots> readCallArguments(napi_env env, napi_callback_info info,
+                                            size_t slotCount) {
+  ArgumentSlots slots{};
+  size_t count = slotCount < kMaxArgumentSlots ? slotCount : kMaxArgumentSlots;
+  napi_value receiver = nullptr;
+  napi_status status = napi_get_cb_info(env, info, &count, slots.data(), &receiver, nullptr);
+  if (status != napi_ok) return callFailure(status, kCallInfoMessage);
+  return slots;
+}
+
+CallResult<std::string> readTextArgument(napi_env env, napi_value value) {
+  auto text = readHostString(env, value);
+  if (!text) return fail(rejectedText(env, value, text.error()));
+  return std::move(text).value();
+}
+
+CallResult<double> readNumberArgument(napi_env env, napi_value value) {
+  double number = 0;
+  napi_status status = napi_get_value_double(env, value, &number);
+  if (status != napi_ok) return fail(rejectedNumber(env, value, status));
+  return number;
+}
+
+CallResult<EntryArguments> readEntryArguments(napi_env env, napi_callback_info info) {
+  auto slots = readCallArguments(env, info, kMaxArgumentSlots);
+  if (!slots) return fail(slots.error());
+
+  EntryArguments arguments;
+  auto level = readTextArgument(env, (*slots)[0]);
+  if (!level) return fail(level.error());
+  arguments.level = std::move(level).value();
+  auto message = readTextArgument(env, (*slots)[1]);
+  if (!message) return fail(message.error());
+  arguments.message = std::move(message).value();
+  auto timestamp = readNumberArgument(env, (*slots)[2]);
+  if (!timestamp) return fail(timestamp.error());
+  arguments.timestamp = *timestamp;
+  auto service = readTextArgument(env, (*slots)[3]);
+  if (!service) return fail(service.error());
+  arguments.service = std::move(service).value();
+  arguments.metadata = (*slots)[4];
+  return arguments;
+}
+
+CallResult<JsonEntryArguments> readJsonEntryArguments(napi_env env, napi_callback_info info) {
+  auto entry = readEntryArguments(env, info);
+  if (!entry) return fail(entry.error());
+  auto metadataText = readTextArgument(env, entry->metadata);
+  if (!metadataText) return fail(metadataText.error());
+  return JsonEntryArguments{std::move(entry).value(), std::move(metadataText).value()};
+}
+
+}  // namespace tv::boundary

@@ -1,0 +1,47 @@
+#pragma once
+// Reading a callback's argument slots and converting them into native texts and numbers.
+
+#include <node_api.h>
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "boundary/call_error.h"
+
+namespace tv::boundary {
+
+inline constexpr size_t kMaxArgumentSlots = 5;
+using ArgumentSlots = std::array<napi_value, kMaxArgumentSlots>;
+
+// The first `slotCount` argument handles; slots the caller left empty hold undefined and
+// arguments beyond the count are not read.
+CallResult<ArgumentSlots> readCallArguments(napi_env env, napi_callback_info info,
+                                            size_t slotCount);
+
+// A host string's bytes; any other value is rejected with its description in the message.
+CallResult<std::string> readTextArgument(napi_env env, napi_value value);
+
+CallResult<double> readNumberArgument(napi_env env, napi_value value);
+
+// The four leading slots every serializing function shares, converted in slot order, and
+// the metadata slot left as the host value it is.
+struct EntryArguments {
+  std::string level;
+  std::string message;
+  double timestamp = 0;
+  std::string service;
+  napi_value metadata = nullptr;
+};
+
+CallResult<EntryArguments> readEntryArguments(napi_env env, napi_callback_info info);
+
+// The same, with the metadata slot read as JSON text after the four leading slots.
+struct JsonEntryArguments {
+  EntryArguments entry;
+  std::string metadataText;
+};
+
+CallResult<JsonEntryArguments> readJsonEntryArguments(napi_env env, napi_callback_info info);
+
+}  // namespace tv::boundary

@@ -1,0 +1,40 @@
+#include <utility>
+
+#include "boundary/arguments.h"
+#include "boundary/callbacks.h"
+#include "boundary/results.h"
+#include "json/json_value.h"
+#include "serialize/log_entry.h"
+
+namespace tv::boundary {
+
+namespace {
+
+// A failing napi_typeof counts as "something else", so the value goes on to conversion.
+bool isUndefinedOrNull(napi_env env, napi_value value) {
+  napi_valuetype type = napi_undefined;
+  if (napi_typeof(env, value, &type) != napi_ok) return false;
+  return type == napi_undefined || type == napi_null;
+}
+
+json::JsonValue metadataTree(napi_env env, napi_value metadata) {
+  if (isUndefinedOrNull(env, metadata)) return json::JsonValue::null();
+  // Host value conversion of every other kind is not wired in yet; until it is, such
+  // metadata is logged as no metadata.
+  return json::JsonValue::null();
+}
+
+}  // namespace
+
+napi_value fast_serialize(napi_env env, napi_callback_info info) {
+  auto arguments = readEntryArguments(env, info);
+  if (!arguments) return settleCall(env, arguments.error());
+  EntryArguments& entry = *arguments;
+  json::JsonValue metadata = metadataTree(env, entry.metadata);
+  std::string text =
+      serialize::serializeLogEntry(std::move(entry.level), std::move(entry.message),
+                                   std::move(entry.service), entry.timestamp, std::move(metadata));
+  return settleCall(env, returnText(env, text));
+}
+
+}  // namespace tv::boundary
