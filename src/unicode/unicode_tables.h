@@ -1,0 +1,70 @@
+#pragma once
+// Layout of the generated Unicode tables (unicode_tables_*.cpp, written by
+// tools/unicode/generate.sh). Internal to the unicode layer: other layers use properties.h,
+// case_folding.h and lower_case.h.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "unicode/properties.h"
+
+namespace tv::unicode::tables {
+
+// A run of ranges inside kPropertyRanges.
+struct RangeSlice {
+  uint32_t offset;
+  uint32_t count;
+};
+
+// Bare names resolve to the kind that sorts first when several kinds share a name.
+enum class PropertyKind : uint8_t { GeneralCategory, Binary, Script };
+
+// One accepted name, already in loose form (lower case, no spaces, '_' or '-').
+// Sorted by key, then kind.
+struct PropertyName {
+  std::string_view key;
+  PropertyKind kind;
+  RangeSlice ranges;
+};
+
+extern const std::span<const CodePointRange> kPropertyRanges;
+extern const std::span<const PropertyName> kPropertyNames;
+
+extern const RangeSlice kDigitSlice;          // Nd
+extern const RangeSlice kSpaceSlice;          // White_Space
+extern const RangeSlice kWordSlice;           // Alphabetic + M + Nd + Pc + Join_Control
+extern const RangeSlice kCasedSlice;          // Cased
+extern const RangeSlice kCaseIgnorableSlice;  // Case_Ignorable
+
+// Simple case folding orbits: for each code point that folds together with others, the other
+// members of its orbit, kCaseOrbitMembers[offset, offset + count). Sorted by code point.
+struct CaseOrbitEntry {
+  char32_t codePoint;
+  uint16_t offset;
+  uint16_t count;
+};
+
+extern const std::span<const CaseOrbitEntry> kCaseOrbits;
+extern const std::span<const char32_t> kCaseOrbitMembers;
+
+// Single code point lower-case mappings, grouped in runs: the code points first,
+// first + stride, ... (count of them) map to themselves plus delta. Runs are sorted and their
+// spans do not overlap.
+struct LowerCaseRun {
+  char32_t first;
+  uint16_t count;
+  uint8_t stride;
+  int32_t delta;
+};
+
+// Mappings to more than one code point (unused slots are 0). Sorted by code point.
+struct LowerCaseExpansion {
+  char32_t codePoint;
+  char32_t mapping[3];
+};
+
+extern const std::span<const LowerCaseRun> kLowerCaseRuns;
+extern const std::span<const LowerCaseExpansion> kLowerCaseExpansions;
+
+}  // namespace tv::unicode::tables
