@@ -1,0 +1,42 @@
+#include "json_metadata/trim_white_space.h"
+
+#include <cstddef>
+
+#include "unicode/properties.h"
+#include "unicode/utf8.h"
+
+namespace tv::json_metadata {
+
+namespace {
+
+// Length of the White_Space character starting at `pos`, or 0 when there is none.
+size_t whiteSpaceAt(std::string_view text, size_t pos) {
+  const unicode::DecodedChar decoded = unicode::decodeUtf8(text, pos);
+  return decoded.length != 0 && unicode::isWhiteSpace(decoded.codePoint) ? decoded.length : 0;
+}
+
+// Length of the White_Space character ending just before `end`, or 0 when there is none.
+size_t whiteSpaceBefore(std::string_view text, size_t end) {
+  const unicode::DecodedChar decoded = unicode::decodeUtf8Before(text, end);
+  return decoded.length != 0 && unicode::isWhiteSpace(decoded.codePoint) ? decoded.length : 0;
+}
+
+}  // namespace
+
+std::string_view trimWhiteSpace(std::string_view text) {
+  size_t begin = 0;
+  while (begin < text.size()) {
+    const size_t length = whiteSpaceAt(text, begin);
+    if (length == 0) break;
+    begin += length;
+  }
+  size_t end = text.size();
+  while (end > begin) {
+    const size_t length = whiteSpaceBefore(text.substr(begin), end - begin);
+    if (length == 0) break;
+    end -= length;
+  }
+  return text.substr(begin, end - begin);
+}
+
+}  // namespace tv::json_metadata
