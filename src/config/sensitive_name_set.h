@@ -1,6 +1,8 @@
 #pragma once
 // The lower-cased sensitive names, and the substring test that classifies keys against them.
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +25,15 @@ class SensitiveNameSet {
   static const SensitiveNameSet& emptySet();
 
  private:
-  std::vector<std::string> names_;
+  std::vector<std::string> names_;  // first occurrence order, each name once
+  // The test runs for every key of every object, so it makes one pass over the key: only
+  // positions whose byte starts some name are looked at, and only the names starting with it.
+  // `byFirstByte_` holds the indexes of the non-empty names grouped by their first byte; the
+  // names starting with byte b are byFirstByte_[bucketStart_[b] .. bucketStart_[b + 1]).
+  std::vector<uint32_t> byFirstByte_;
+  std::array<uint32_t, 257> bucketStart_{};
+  size_t shortestLength_ = 0;
+  bool hasEmptyName_ = false;
 };
 
 }  // namespace tv::config
