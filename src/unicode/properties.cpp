@@ -11,10 +11,7 @@ namespace {
 
 using tables::PropertyKind;
 using tables::PropertyName;
-
-RangeList rangesOf(tables::RangeSlice slice) {
-  return tables::kPropertyRanges.subspan(slice.offset, slice.count);
-}
+using tables::rangesOf;
 
 // Longer than any name in the table, with room for a "generalcategory=" prefix.
 constexpr size_t kMaxLooseName = 64;

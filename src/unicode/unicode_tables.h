@@ -31,6 +31,10 @@ struct PropertyName {
 extern const std::span<const CodePointRange> kPropertyRanges;
 extern const std::span<const PropertyName> kPropertyNames;
 
+inline RangeList rangesOf(RangeSlice slice) {
+  return kPropertyRanges.subspan(slice.offset, slice.count);
+}
+
 extern const RangeSlice kDigitSlice;          // Nd
 extern const RangeSlice kSpaceSlice;          // White_Space
 extern const RangeSlice kWordSlice;           // Alphabetic + M + Nd + Pc + Join_Control

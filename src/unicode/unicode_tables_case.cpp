@@ -1080,11 +1080,7 @@ const LowerCaseRun kRuns[] = {
 };
 
 const LowerCaseExpansion kExpansions[] = {
-    {0x0130,
-     {
-         0x0069,
-         0x0307,
-     }},
+    {0x0130, {0x0069, 0x0307}},
 };
 
 }  // namespace

@@ -405,7 +405,7 @@ void emitLowerCase(std::ostringstream& out) {
       std::exit(1);
     }
     expansions << "{" << hex(c) << ", {";
-    for (UChar32 cp : lowered) expansions << hex(cp) << ",";
+    for (size_t i = 0; i < lowered.size(); ++i) expansions << (i ? ", " : "") << hex(lowered[i]);
     expansions << "}},";
   }
   for (UChar32 c = 0; c < kCodeSpaceEnd; ++c) {
