@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "json/json_pull_reader.h"
+#include "json/json_tree_builder.h"
+#include "json/json_writer.h"
+
+namespace tv::json {
+namespace {
+
+constexpr uint32_t kMetadataNesting = 127;
+
+std::string parsedText(std::string_view text, uint32_t maxNesting = kMetadataNesting) {
+  Result<JsonValue> parsed = parseJsonValue(text, maxNesting);
+  if (!parsed) return "<error>";
+  std::string out;
+  writeJsonText(*parsed, out);
+  return out;
+}
+
+std::string nested(size_t levels, std::string_view open, std::string_view close,
+                   std::string_view inner = "") {
+  std::string text;
+  for (size_t i = 0; i < levels; ++i) text += open;
+  text += inner;
+  for (size_t i = 0; i < levels; ++i) text += close;
+  return text;
+}
+
+TEST(JsonReader, RejectsTextsOutsideTheGrammar) {
+  const std::string rejected[] = {
+      "",
+      " \t\r\n",
+      "\xEF\xBB\xBF{}",  // byte order mark
+      "NULL",
+      "True",
+      "nul",
+      "truex",
+      "[1,]",
+      "{\"a\":1,}",
+      "[,1]",
+      "[1 2]",
+      "{\"a\" 1}",
+      "{\"a\":}",
+      "{1:2}",
+      "{\"a\":1 \"b\":2}",
+      "[1] // comment",
+      "/* comment */ 1",
+      "{'a':1}",
+      "'a'",
+      "1 2",
+      "{} {}",
+      "[",
+      "]",
+      "[[]",
+      "{\"a\":[}",
+      "\v1",  // vertical tab and form feed are not JSON whitespace
+      "\f1",
+      "1\xC2\xA0",  // no-break space after the value
+      "01",
+      "-01",
+      "1.",
+      ".5",
+      "+1",
+      "-",
+      "1e",
+      "1e+",
+      "1.e5",
+      "0x10",
+      "Infinity",
+      "NaN",
+      "1e400",
+      "-1e400",
+      "1.8e308",
+      "\"abc",
+      "\"a\tb\"",  // raw control characters
+      "\"\x01\"",
+      "\"\\x\"",
+      "\"\\u12\"",
+      "\"\\u12g4\"",
+      "\"\\U0041\"",
+      "\"\\ud800x\"",  // lone leading surrogate
+      "\"\\ud800\"",
+      "\"\\udc00\"",               // lone trailing surrogate
+      "\"\\ud800\\u0041\"",        // leading half followed by a non-surrogate escape
+      "\"\\ud800\\ud800\"",        // two leading halves
+      "\"\\ud800\\n\"",            // leading half followed by another escape
+      "\"\xC3\"",                  // truncated UTF-8
+      "\"\xFF\"",                  // byte that never occurs in UTF-8
+      "\"\xED\xA0\x80\"",          // surrogate encoded directly
+      "\"\xC0\xAF\"",              // overlong form
+      std::string("\"a\0b\"", 5),  // raw NUL
+  };
+  for (const std::string& text : rejected) {
+    EXPECT_FALSE(parseJsonValue(text, kMetadataNesting).ok()) << text;
+  }
+}
+
+TEST(JsonReader, BuildsTreesFromAcceptedTexts) {
+  struct Case {
+    std::string text;
+    std::string written;
+  } cases[] = {
+      {" \t\r\n{} \n", "{}"},
+      {"[]", "[]"},
+      {"null", "null"},
+      {"true", "true"},
+      {"false", "false"},
+      {"\"\"", "\"\""},
+      {"[ 1 , [ ] , { } , \"x\" , null ]", "[1,[],{},\"x\",null]"},
+      {"{\"b\":1,\"a\":2,\"a\":3}", "{\"a\":3,\"b\":1}"},  // last value of a repeated key
+      {"{\"a\":{\"y\":1,\"x\":2},\"A\":[true]}", "{\"A\":[true],\"a\":{\"x\":2,\"y\":1}}"},
+      {"{\"\\u0061\":1,\"a\":2}", "{\"a\":2}"},  // keys compare after unescaping
+      {"[\"\\ud83d\\ude00\"]", "[\"\xF0\x9F\x98\x80\"]"},
+      {"\"\\\"\\\\\\/\\b\\f\\n\\r\\t\"", "\"\\\"\\\\/\\b\\f\\n\\r\\t\""},
+      {"\"\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80 plain\"",
+       "\"\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80 plain\""},
+      {"[0e400,1e-400,-1e-400]", "[0.0,0.0,-0.0]"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parsedText(c.text), c.written) << c.text;
+}
+
+TEST(JsonReader, DecodesEscapesToExactBytes) {
+  Result<JsonValue> parsed = parseJsonValue("\"a\\u0000b\\u00e4\\u20ac\\uDBFF\\uDFFF\"", 1);
+  ASSERT_TRUE(parsed.ok());
+  EXPECT_EQ(parsed->asString(), std::string("a\0b\xC3\xA4\xE2\x82\xAC\xF4\x8F\xBF\xBF", 12));
+}
+
+// Every position of a special byte relative to the eight-byte scanning blocks.
+TEST(JsonReader, FindsSpecialBytesAtEveryBlockOffset) {
+  for (size_t before = 0; before < 20; ++before) {
+    const std::string lead(before, 'a');
+    const std::string rest(before % 7, 'b');
+    EXPECT_FALSE(parseJsonValue("\"" + lead + "\x1F" + rest + "\"", 1).ok()) << before;
+    EXPECT_FALSE(parseJsonValue("\"" + lead + "\x80" + rest + "\"", 1).ok()) << before;
+    EXPECT_FALSE(parseJsonValue("\"" + lead, 1).ok()) << before;
+    struct Accepted {
+      std::string special;
+      std::string decoded;
+    } accepted[] = {{"\\n", "\n"}, {"\\\"", "\""}, {"\xC3\xA4", "\xC3\xA4"}, {"\x7F", "\x7F"}};
+    for (const Accepted& a : accepted) {
+      Result<JsonValue> parsed = parseJsonValue("\"" + lead + a.special + rest + "\"", 1);
+      ASSERT_TRUE(parsed.ok()) << before << a.special;
+      EXPECT_EQ(parsed->asString(), lead + a.decoded + rest);
+    }
+  }
+}
+
+TEST(JsonReader, ChoosesIntegerKindsAndDoubles) {
+  struct Case {
+    std::string text;
+    JsonValue::Kind kind;
+    std::string written;
+  } cases[] = {
+      {"0", JsonValue::Kind::Uint, "0"},
+      {"42", JsonValue::Kind::Uint, "42"},
+      {"12345678901234567890", JsonValue::Kind::Uint, "12345678901234567890"},
+      {"18446744073709551615", JsonValue::Kind::Uint, "18446744073709551615"},
+      {"-1", JsonValue::Kind::Int, "-1"},
+      {"-9223372036854775808", JsonValue::Kind::Int, "-9223372036854775808"},
+      {"18446744073709551616", JsonValue::Kind::Double, ""},
+      {"-9223372036854775809", JsonValue::Kind::Double, ""},
+      {"-0", JsonValue::Kind::Double, "-0.0"},
+      {"1.0", JsonValue::Kind::Double, "1.0"},
+      {"1e3", JsonValue::Kind::Double, ""},
+      {"1E+3", JsonValue::Kind::Double, ""},
+      {"0.5", JsonValue::Kind::Double, ""},
+  };
+  for (const Case& c : cases) {
+    Result<JsonValue> parsed = parseJsonValue(c.text, 1);
+    ASSERT_TRUE(parsed.ok()) << c.text;
+    EXPECT_EQ(parsed->kind(), c.kind) << c.text;
+    if (!c.written.empty()) {
+      EXPECT_EQ(parsedText(c.text), c.written) << c.text;
+    }
+  }
+  EXPECT_EQ(parseJsonValue("18446744073709551616", 1)->asDouble(), 18446744073709551616.0);
+  EXPECT_EQ(parseJsonValue("-9223372036854775809", 1)->asDouble(), -9223372036854775808.0);
+  const double negativeZero = parseJsonValue("-0", 1)->asDouble();
+  EXPECT_TRUE(negativeZero == 0 && std::signbit(negativeZero));
+}
+
+// Literals where converting the significand and scaling it by a power of ten in separate
+// steps lands on a neighbouring double; the reader must give the correctly rounded one.
+TEST(JsonReader, ConvertsDecimalLiteralsCorrectlyRounded) {
+  const char* literals[] = {
+      "0.1",
+      "0.30000000000000004",
+      "1e23",
+      "8.98846567431158e307",
+      "1.7976931348623157e308",
+      "2.2250738585072011e-308",
+      "2.2250738585072012e-308",
+      "4.9406564584124654e-324",
+      "2.4703282292062328e-324",
+      "1e-320",
+      "9007199254740993e0",
+      "9007199254740993.0000000000000000001",
+      "123456789012345678901234567890",
+      "0.000000000000000000000000000000000000000000001234567890123456789",
+      "7.038531e-26",
+      "1448997445238699.0",
+      "3.0540412025092570e-216",
+      "5e-324",
+      "-2.2250738585072014e-308",
+      "17976931348623158079372897140530341507993413271003782693617377898044496829276475094664901797"
+      "75872070963302864166928879109465555478519404026306574886715058206819089020007083836762738548"
+      "45817711531764475730270069855571366959622842914819860834936475292719074168444365510704342711"
+      "559699508093042880177904174497791."
+      "9999999999999999999999999999999999999999999999999999999999999999999999",
+  };
+  for (const char* literal : literals) {
+    double expected = 0;
+    const auto [stop, error] = std::from_chars(literal, literal + std::strlen(literal), expected);
+    ASSERT_EQ(error, std::errc()) << literal;
+    Result<JsonValue> parsed = parseJsonValue(literal, 1);
+    ASSERT_TRUE(parsed.ok()) << literal;
+    ASSERT_EQ(parsed->kind(), JsonValue::Kind::Double) << literal;
+    EXPECT_EQ(std::bit_cast<uint64_t>(parsed->asDouble()), std::bit_cast<uint64_t>(expected))
+        << literal;
+  }
+  // Beyond the range by rounding, and below it by any margin.
+  EXPECT_FALSE(parseJsonValue("1.7976931348623159e308", 1).ok());
+  EXPECT_FALSE(parseJsonValue("1e99999999999999999999", 1).ok());
+  EXPECT_EQ(parsedText("[2.4703282292062327e-324,1e-99999999999999999999,0.0000e999]"),
+            "[0.0,0.0,0.0]");
+}
+
+TEST(JsonReader, BoundsNesting) {
+  struct Case {
+    std::string text;
+    uint32_t limit;
+    bool accepted;
+  } cases[] = {
+      {nested(127, "[", "]"), 127, true},
+      {nested(128, "[", "]"), 127, false},
+      {nested(126, "{\"k\":", "}", "[]"), 127, true},
+      {nested(126, "{\"k\":", "}", "[[]]"), 127, false},
+      {nested(127, "{\"k\":", "}", "1"), 127, true},
+      {nested(63, "[", "]", nested(64, "{\"k\":", "}", "0")), 127, true},
+      {nested(64, "[", "]", nested(64, "{\"k\":", "}", "0")), 127, false},
+      {"1", 0, true},
+      {"[]", 0, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(parseJsonValue(c.text, c.limit).ok(), c.accepted) << c.text.substr(0, 20);
+  }
+}
+
+TEST(JsonReader, SurvivesMillionLevelNesting) {
+  const std::string deep = nested(1'000'000, "[", "]");
+  EXPECT_FALSE(parseJsonValue(deep, kMetadataNesting).ok());
+  Result<JsonValue> parsed = parseJsonValue(deep, 2'000'000);
+  ASSERT_TRUE(parsed.ok());
+  EXPECT_TRUE(parsed->isArray());
+  // Left open: fails at the end without unwinding a million frames.
+  EXPECT_FALSE(parseJsonValue(deep.substr(0, 1'000'000), 2'000'000).ok());
+}
+
+TEST(JsonPullReader, ReportsEveryMemberInTextOrder) {
+  JsonPullReader reader(R"({"b":[1,-2,2.5],"a":"x\n","b":{"c":null,"d":true}})", 8);
+  std::vector<std::string> seen;
+  for (JsonEvent event = reader.next(); event != JsonEvent::End; event = reader.next()) {
+    ASSERT_NE(event, JsonEvent::Error);
+    switch (event) {
+      case JsonEvent::Key:
+        seen.push_back("key:" + std::string(reader.stringValue()));
+        break;
+      case JsonEvent::String:
+        seen.push_back("str:" + std::string(reader.stringValue()));
+        break;
+      case JsonEvent::Number:
+        seen.push_back("num:" + std::to_string(static_cast<int>(reader.numberKind())));
+        break;
+      default:
+        seen.push_back(std::to_string(static_cast<int>(event)));
+        break;
+    }
+  }
+  const std::vector<std::string> expected = {"0", "key:b", "2",       "num:1", "num:0", "num:2",
+                                             "3", "key:a", "str:x\n", "key:b", "0",     "key:c",
+                                             "8", "key:d", "7",       "1",     "1"};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(reader.next(), JsonEvent::End);
+}
+
+TEST(JsonPullReader, SkipsValuesOfAnyDepthStillChecked) {
+  const std::string text = "{\"skip\":" + nested(500, "[{\"x\":", "}]", "0") + ",\"keep\":1}";
+  JsonPullReader reader(text, 2000);
+  ASSERT_EQ(reader.next(), JsonEvent::BeginObject);
+  ASSERT_EQ(reader.next(), JsonEvent::Key);
+  ASSERT_TRUE(reader.skipValue(reader.next()));
+  ASSERT_EQ(reader.next(), JsonEvent::Key);
+  EXPECT_EQ(reader.stringValue(), "keep");
+
+  for (const char* broken : {"[[1,]]", "[{\"a\":\"\\q\"}]", "[[[]]", "[1e400]"}) {
+    JsonPullReader bad(broken, 10);
+    EXPECT_FALSE(bad.skipValue(bad.next())) << broken;
+  }
+}
+
+TEST(JsonPullReader, HandsOutPlainStringsWithoutCopying) {
+  const std::string text = "[\"plain text\",\"esc\\taped\"]";
+  JsonPullReader reader(text, 4);
+  ASSERT_EQ(reader.next(), JsonEvent::BeginArray);
+  ASSERT_EQ(reader.next(), JsonEvent::String);
+  EXPECT_EQ(reader.stringValue().data(), text.data() + 2);
+  ASSERT_EQ(reader.next(), JsonEvent::String);
+  EXPECT_EQ(reader.stringValue(), "esc\taped");
+}
+
+}  // namespace
+}  // namespace tv::json
