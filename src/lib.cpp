@@ -52,8 +52,7 @@ void registerExport(napi_env env, napi_value exports, const ExportRow& row) {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) napi_value napi_register_module_v1(
-    napi_env env, napi_value exports) {
+extern "C" NAPI_MODULE_EXPORT napi_value napi_register_module_v1(napi_env env, napi_value exports) {
   for (const ExportRow& row : kExportTable) registerExport(env, exports, row);
   return exports;
 }
