@@ -1,0 +1,19 @@
+#pragma once
+// Syntax tree -> program (Thompson construction). Counted repetitions are expanded, so the
+// program size is checked as it grows.
+
+#include <cstddef>
+#include <string_view>
+
+#include "base/result.h"
+#include "regex/parser.h"
+#include "regex/program.h"
+
+namespace tv::regex {
+
+inline constexpr size_t kMaxProgramBytes = 10 * 1024 * 1024;
+
+// The program without its prefilter (see prefilter.h).
+Result<Program> compileProgram(const ParsedPattern& parsed, std::string_view pattern);
+
+}  // namespace tv::regex

@@ -1,0 +1,30 @@
+#include "regex/engines.h"
+
+#include "regex/backtracker.h"
+#include "regex/pike_vm.h"
+
+namespace tv::regex {
+
+bool backtrackerFits(const Program& program, size_t textLength) {
+  return program.insts.size() * (textLength + 1) <= kMaxVisitedBits;
+}
+
+Engine chooseEngine(const Program& program, size_t textLength) {
+  return backtrackerFits(program, textLength) ? Engine::kBacktracker : Engine::kPikeVm;
+}
+
+std::optional<Match> searchWith(Engine engine, const Program& program, std::string_view text,
+                                size_t from, SearchOptions options) {
+  switch (engine) {
+    case Engine::kBacktracker:
+      if (from <= text.size() && backtrackerFits(program, text.size() - from)) {
+        return backtrackSearch(program, text, from, options);
+      }
+      [[fallthrough]];  // the visited set would be too large
+    case Engine::kPikeVm:
+      return pikeVmSearch(program, text, from, options);
+  }
+  return std::nullopt;
+}
+
+}  // namespace tv::regex

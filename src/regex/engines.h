@@ -1,0 +1,34 @@
+#pragma once
+// The matching engines behind Regex, callable by name so that tests can compare them.
+// All of them return the leftmost-first match at or after `from` (or, with `earliest`, any
+// match, found as soon as possible), and give identical results.
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "regex/program.h"
+#include "regex/regex.h"
+
+namespace tv::regex {
+
+enum class Engine {
+  kPikeVm,       // NFA simulation; any text length
+  kBacktracker,  // depth-first with a visited set; the Pike VM runs when it does not fit
+};
+
+struct SearchOptions {
+  bool earliest = false;     // stop at the first match found (only its existence counts)
+  bool usePrefilter = true;  // skip to the positions where a match can begin
+};
+
+std::optional<Match> searchWith(Engine engine, const Program& program, std::string_view text,
+                                size_t from, SearchOptions options);
+
+// Whether the backtracker's visited set for this program and text length is small enough.
+bool backtrackerFits(const Program& program, size_t textLength);
+
+// The engine Regex uses: the backtracker when it fits, else the Pike VM.
+Engine chooseEngine(const Program& program, size_t textLength);
+
+}  // namespace tv::regex

@@ -1,0 +1,320 @@
+#include "regex/prefilter.h"
+
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "regex/program.h"
+#include "unicode/utf8.h"
+
+namespace tv::regex {
+
+namespace {
+
+bool isLowerAscii(unsigned char c) {
+  return c >= 'a' && c <= 'z';
+}
+bool isUpperAscii(unsigned char c) {
+  return c >= 'A' && c <= 'Z';
+}
+
+// Whichever of two bytes comes first at or after `from`, or npos. Scans in blocks so that a
+// byte absent from the text does not make every call read to the end.
+size_t findEitherByte(std::string_view text, size_t from, unsigned char a, unsigned char b) {
+  constexpr size_t kBlock = 256;
+  const char* data = text.data();
+  while (from < text.size()) {
+    const size_t length = std::min(kBlock, text.size() - from);
+    const void* hitA = std::memchr(data + from, a, length);
+    const void* hitB = std::memchr(data + from, b, length);
+    if (hitA || hitB) {
+      const char* first =
+          static_cast<const char*>(!hitA   ? hitB
+                                   : !hitB ? hitA
+                                           : std::min(hitA, hitB, std::less<const void*>()));
+      return first - data;
+    }
+    from += length;
+  }
+  return std::string_view::npos;
+}
+
+// Matches `literal` at `at`, ASCII letters of the (lower-case) literal in either case.
+bool caselessEqualAt(std::string_view text, size_t at, std::string_view literal) {
+  for (size_t i = 0; i < literal.size(); ++i) {
+    const auto want = static_cast<unsigned char>(literal[i]);
+    auto got = static_cast<unsigned char>(text[at + i]);
+    if (isLowerAscii(want)) got |= 0x20;
+    if (got != want) return false;
+  }
+  return true;
+}
+
+// What the literal analysis knows about a node that always matches one fixed string.
+struct FixedString {
+  std::string bytes;
+  bool caseless = false;      // some ASCII letters match in either case
+  bool conditional = false;   // has assertions: the string alone does not imply a match
+  bool exactLetters = false;  // some ASCII letters must match in their case
+};
+
+FixedString join(FixedString a, const FixedString& b) {
+  a.bytes += b.bytes;
+  a.caseless = a.caseless || b.caseless;
+  a.conditional = a.conditional || b.conditional;
+  a.exactLetters = a.exactLetters || b.exactLetters;
+  return a;
+}
+
+FixedString ofCodePoint(char32_t c) {
+  FixedString fixed;
+  unicode::appendUtf8(fixed.bytes, c);
+  fixed.exactLetters = c < 0x80 && (isLowerAscii(c) || isUpperAscii(c));
+  return fixed;
+}
+
+// {'A','a'}-style classes: one ASCII letter in both cases and nothing else.
+std::optional<char> asciiCasePair(const CharClass& set) {
+  const auto& ranges = set.ranges();
+  if (set.includesInvalid() || ranges.size() != 2) return std::nullopt;
+  const CodePointRange& upper = ranges[0];
+  const CodePointRange& lower = ranges[1];
+  if (upper.first != upper.last || lower.first != lower.last) return std::nullopt;
+  if (!isUpperAscii(upper.first) || lower.first != upper.first + 32) return std::nullopt;
+  return static_cast<char>(lower.first);
+}
+
+std::optional<FixedString> fixedString(const Node& node) {
+  switch (node.kind) {
+    case NodeKind::kEmpty:
+      return FixedString{};
+    case NodeKind::kLiteral:
+      return ofCodePoint(node.codePoint);
+    case NodeKind::kClass: {
+      char32_t only = 0;
+      if (node.charClass.isSingle(only)) return ofCodePoint(only);
+      if (std::optional<char> lower = asciiCasePair(node.charClass)) {
+        return FixedString{std::string(1, *lower), true, false, false};
+      }
+      return std::nullopt;
+    }
+    case NodeKind::kAssertion:
+      return FixedString{"", false, true, false};
+    case NodeKind::kCapture:
+      return fixedString(*node.children[0]);
+    case NodeKind::kConcat: {
+      FixedString whole;
+      for (const NodePtr& child : node.children) {
+        std::optional<FixedString> part = fixedString(*child);
+        if (!part) return std::nullopt;
+        whole = join(std::move(whole), *part);
+      }
+      return whole;
+    }
+    case NodeKind::kRepeat: {
+      if (node.min != node.max || node.min > 16) return std::nullopt;
+      std::optional<FixedString> part = fixedString(*node.children[0]);
+      if (!part) return std::nullopt;
+      FixedString whole;
+      for (uint32_t i = 0; i < node.min; ++i) whole = join(std::move(whole), *part);
+      return whole;
+    }
+    case NodeKind::kAlternate:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// Literals that every match of `node` contains.
+void collectRequired(const Node& node, std::vector<FixedString>& out) {
+  switch (node.kind) {
+    case NodeKind::kConcat: {
+      FixedString run;
+      for (const NodePtr& child : node.children) {
+        if (std::optional<FixedString> part = fixedString(*child)) {
+          run = join(std::move(run), *part);
+          continue;
+        }
+        if (!run.bytes.empty()) out.push_back(run);
+        run = FixedString{};
+        collectRequired(*child, out);
+      }
+      if (!run.bytes.empty()) out.push_back(run);
+      return;
+    }
+    case NodeKind::kCapture:
+      collectRequired(*node.children[0], out);
+      return;
+    case NodeKind::kRepeat:
+      if (node.min >= 1) collectRequired(*node.children[0], out);
+      return;
+    default:
+      if (std::optional<FixedString> fixed = fixedString(node)) out.push_back(*fixed);
+      return;
+  }
+}
+
+// The literal every match begins with (possibly empty).
+FixedString requiredPrefix(const Node& node) {
+  switch (node.kind) {
+    case NodeKind::kConcat: {
+      FixedString run;
+      for (const NodePtr& child : node.children) {
+        if (std::optional<FixedString> part = fixedString(*child)) {
+          run = join(std::move(run), *part);
+          continue;
+        }
+        return join(std::move(run), requiredPrefix(*child));
+      }
+      return run;
+    }
+    case NodeKind::kCapture:
+      return requiredPrefix(*node.children[0]);
+    case NodeKind::kRepeat:
+      return node.min >= 1 ? requiredPrefix(*node.children[0]) : FixedString{};
+    default:
+      return fixedString(node).value_or(FixedString{});
+  }
+}
+
+void lowerAsciiLetters(std::string& bytes) {
+  for (char& c : bytes) {
+    if (isUpperAscii(static_cast<unsigned char>(c))) c = static_cast<char>(c + 32);
+  }
+}
+
+void setLiteral(Prefilter& prefilter, FixedString fixed, bool isPrefix) {
+  if (fixed.caseless) lowerAsciiLetters(fixed.bytes);
+  prefilter.literal = std::move(fixed.bytes);
+  prefilter.hasLiteral = true;
+  prefilter.literalCaseless = fixed.caseless;
+  prefilter.literalIsPrefix = isPrefix;
+}
+
+unsigned char leadByte(char32_t c) {
+  if (c < 0x80) return static_cast<unsigned char>(c);
+  if (c < 0x800) return static_cast<unsigned char>(0xC0 | (c >> 6));
+  if (c < 0x10000) return static_cast<unsigned char>(0xE0 | (c >> 12));
+  return static_cast<unsigned char>(0xF0 | (c >> 18));
+}
+
+// Walks the empty-width closure of the start state and records the first byte of every
+// character that can be consumed first. False when a match can be empty.
+bool collectFirstBytes(const Program& program, std::array<bool, 256>& bytes) {
+  std::vector<bool> seen(program.insts.size(), false);
+  std::vector<uint32_t> stack{program.start};
+  while (!stack.empty()) {
+    const uint32_t pc = stack.back();
+    stack.pop_back();
+    if (seen[pc]) continue;
+    seen[pc] = true;
+    const Inst& inst = program.insts[pc];
+    switch (inst.op) {
+      case Op::kMatch:
+        return false;
+      case Op::kChar:
+        bytes[leadByte(inst.arg)] = true;
+        break;
+      case Op::kClass: {
+        const ClassMatcher& matcher = program.classes[inst.arg];
+        for (int c = 0; c < 0x80; ++c) bytes[c] = bytes[c] || matcher.matches(c);
+        for (const CodePointRange& range : matcher.ranges) {
+          for (int b = leadByte(range.first); b <= leadByte(range.last); ++b) bytes[b] = true;
+        }
+        if (matcher.matchesInvalid) {
+          for (int b = 0x80; b < 0x100; ++b) bytes[b] = true;
+        }
+        break;
+      }
+      case Op::kSplit:
+        stack.push_back(inst.arg);
+        stack.push_back(inst.out);
+        break;
+      case Op::kJump:
+      case Op::kAssert:
+        stack.push_back(inst.out);
+        break;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+size_t Prefilter::findLiteral(std::string_view text, size_t from) const {
+  if (from > text.size()) return std::string_view::npos;
+  if (literal.empty()) return from;
+  if (text.size() - from < literal.size()) return std::string_view::npos;
+  if (!literalCaseless) {
+    const void* hit =
+        memmem(text.data() + from, text.size() - from, literal.data(), literal.size());
+    return hit ? static_cast<const char*>(hit) - text.data() : std::string_view::npos;
+  }
+  const auto first = static_cast<unsigned char>(literal[0]);
+  const unsigned char other = isLowerAscii(first) ? first - 32 : first;
+  const size_t last = text.size() - literal.size();
+  for (size_t at = from; at <= last; ++at) {
+    at = findEitherByte(text, at, first, other);
+    if (at == std::string_view::npos || at > last) return std::string_view::npos;
+    if (caselessEqualAt(text, at, literal)) return at;
+  }
+  return std::string_view::npos;
+}
+
+size_t Prefilter::nextStart(std::string_view text, size_t pos) const {
+  if (literalIsPrefix) return findLiteral(text, pos);
+  if (!useFirstBytes) return pos;
+  if (firstByteCount == 1) {
+    if (pos >= text.size()) return std::string_view::npos;
+    const void* hit = std::memchr(text.data() + pos, fewFirstBytes[0], text.size() - pos);
+    return hit ? static_cast<const char*>(hit) - text.data() : std::string_view::npos;
+  }
+  if (firstByteCount == 2) return findEitherByte(text, pos, fewFirstBytes[0], fewFirstBytes[1]);
+  const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+  for (; pos < text.size(); ++pos) {
+    if (firstBytes[data[pos]]) return pos;
+  }
+  return std::string_view::npos;
+}
+
+Prefilter buildPrefilter(const Node& root, const Program& program) {
+  Prefilter prefilter;
+  if (std::optional<FixedString> whole = fixedString(root)) {
+    const bool exact = !whole->conditional && !(whole->caseless && whole->exactLetters);
+    setLiteral(prefilter, std::move(*whole), true);
+    prefilter.literalIsWholePattern = exact;
+  } else {
+    std::vector<FixedString> required;
+    collectRequired(root, required);
+    FixedString prefix = requiredPrefix(root);
+    // Longer literals reject more texts; at equal length an exact-case one is cheaper to find.
+    auto better = [](const FixedString& a, const FixedString& b) {
+      if (a.bytes.size() != b.bytes.size()) return a.bytes.size() > b.bytes.size();
+      return !a.caseless && b.caseless;
+    };
+    const FixedString* best = nullptr;
+    for (const FixedString& candidate : required) {
+      if (!best || better(candidate, *best)) best = &candidate;
+    }
+    if (!prefix.bytes.empty() && (!best || !better(*best, prefix))) {
+      setLiteral(prefilter, std::move(prefix), true);
+    } else if (best) {
+      setLiteral(prefilter, *best, false);
+    }
+  }
+  std::array<bool, 256> bytes{};
+  if (collectFirstBytes(program, bytes)) {
+    int count = 0;
+    for (int b = 0; b < 256; ++b) {
+      if (!bytes[b]) continue;
+      if (count < 2) prefilter.fewFirstBytes[count] = static_cast<unsigned char>(b);
+      ++count;
+    }
+    prefilter.firstBytes = bytes;
+    prefilter.firstByteCount = count;
+    prefilter.useFirstBytes = count < 256;
+  }
+  return prefilter;
+}
+
+}  // namespace tv::regex

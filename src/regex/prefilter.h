@@ -1,0 +1,43 @@
+#pragma once
+// Cheap tests that run before (and inside) the matching engines: a literal that every match
+// contains, and the set of bytes a match can begin with. Most searched texts do not match,
+// and these let a search reject them or skip to candidate positions with memchr/memmem.
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tv::regex {
+
+struct Node;
+struct Program;
+
+struct Prefilter {
+  // UTF-8 bytes that every match contains; when `literalCaseless`, ASCII letters are stored in
+  // lower case and compared without regard to ASCII case (other bytes exactly).
+  std::string literal;
+  bool hasLiteral = false;
+  bool literalCaseless = false;
+  bool literalIsPrefix = false;        // every match begins with the literal
+  bool literalIsWholePattern = false;  // the pattern matches exactly the literal, nothing else
+
+  // The bytes that can begin a match; unused when every byte can or a match can be empty.
+  bool useFirstBytes = false;
+  int firstByteCount = 0;
+  std::array<bool, 256> firstBytes{};
+  std::array<unsigned char, 2> fewFirstBytes{};  // the members when firstByteCount <= 2
+
+  // Start of the first occurrence of the literal at or after `from`, or npos.
+  size_t findLiteral(std::string_view text, size_t from) const;
+
+  // Whether nextStart can skip positions.
+  bool narrowsStarts() const { return literalIsPrefix || useFirstBytes; }
+
+  // The first position at or after `pos` where a match may begin, or npos.
+  size_t nextStart(std::string_view text, size_t pos) const;
+};
+
+Prefilter buildPrefilter(const Node& root, const Program& program);
+
+}  // namespace tv::regex

@@ -1,0 +1,58 @@
+#pragma once
+// The compiled form of a pattern: a Thompson automaton over code points, run by the engines
+// in engines.h. Instructions are stored in one vector and refer to each other by index.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "regex/prefilter.h"
+#include "regex/syntax_tree.h"
+#include "unicode/properties.h"
+
+namespace tv::regex {
+
+// A code point that stands for one byte of invalid UTF-8 in the text (see char_class.h).
+inline constexpr char32_t kInvalidChar = 0x110000;
+
+enum class Op : uint8_t {
+  kChar,    // consume `arg` (a code point), go to `out`
+  kClass,   // consume a member of classes[arg], go to `out`
+  kSplit,   // try `out` first, then `arg`
+  kJump,    // go to `out`
+  kAssert,  // go to `out` when `assertion` holds at the position
+  kMatch,
+};
+
+struct Inst {
+  Op op;
+  Assertion assertion;
+  uint32_t out;
+  uint32_t arg;
+};
+
+// A class as the engines test it: a bitmap for ASCII, sorted ranges for the rest.
+struct ClassMatcher {
+  uint64_t ascii[2] = {0, 0};
+  std::vector<CodePointRange> ranges;  // members from U+0080 up
+  bool matchesInvalid = false;
+
+  bool matches(char32_t c) const {
+    if (c < 0x80) return (ascii[c >> 6] >> (c & 63)) & 1;
+    if (c == kInvalidChar) return matchesInvalid;
+    return unicode::inRanges(ranges, c);
+  }
+};
+
+struct Program {
+  std::string pattern;
+  std::vector<Inst> insts;
+  std::vector<ClassMatcher> classes;
+  uint32_t start = 0;
+  uint32_t captureCount = 0;
+  // Every match begins at the start of the text (\A or ^ without (?m) on every path).
+  bool anchoredStart = false;
+  Prefilter prefilter;
+};
+
+}  // namespace tv::regex

@@ -1,0 +1,108 @@
+#include "regex/regex.h"
+
+#include "regex/compiler.h"
+#include "regex/engines.h"
+#include "regex/parser.h"
+#include "regex/program.h"
+#include "regex/text_input.h"
+
+namespace tv::regex {
+
+Result<Regex> Regex::compile(std::string_view pattern) {
+  Result<ParsedPattern> parsed = parsePattern(pattern);
+  if (!parsed) return fail(parsed.error());
+  Result<Program> program = compileProgram(*parsed, pattern);
+  if (!program) return fail(program.error());
+  program->prefilter = buildPrefilter(*parsed->root, *program);
+  return Regex(std::make_shared<const Program>(std::move(*program)));
+}
+
+Regex::Regex(std::shared_ptr<const Program> program) : program_(std::move(program)) {}
+Regex::Regex(Regex&&) noexcept = default;
+Regex& Regex::operator=(Regex&&) noexcept = default;
+Regex::Regex(const Regex&) = default;
+Regex& Regex::operator=(const Regex&) = default;
+Regex::~Regex() = default;
+
+const std::string& Regex::pattern() const {
+  return program_->pattern;
+}
+
+namespace {
+
+// The literal tests that run before any engine. Sets `from` forward when every match
+// begins with the literal; returns the match itself when the pattern is only that literal.
+enum class Screen { kNoMatch, kMatched, kSearch };
+
+Screen screen(const Prefilter& prefilter, std::string_view text, size_t& from, Match& match) {
+  if (from > text.size()) return Screen::kNoMatch;
+  if (!prefilter.hasLiteral) return Screen::kSearch;
+  const size_t at = prefilter.findLiteral(text, from);
+  if (at == std::string_view::npos) return Screen::kNoMatch;
+  if (prefilter.literalIsWholePattern) {
+    match = {at, at + prefilter.literal.size()};
+    return Screen::kMatched;
+  }
+  if (prefilter.literalIsPrefix) from = at;
+  return Screen::kSearch;
+}
+
+}  // namespace
+
+bool Regex::isMatch(std::string_view text) const {
+  size_t from = 0;
+  Match match{};
+  switch (screen(program_->prefilter, text, from, match)) {
+    case Screen::kNoMatch:
+      return false;
+    case Screen::kMatched:
+      return true;
+    case Screen::kSearch:
+      break;
+  }
+  const Engine engine = chooseEngine(*program_, text.size() - from);
+  return searchWith(engine, *program_, text, from, {.earliest = true}).has_value();
+}
+
+std::optional<Match> Regex::find(std::string_view text, size_t from) const {
+  Match match{};
+  switch (screen(program_->prefilter, text, from, match)) {
+    case Screen::kNoMatch:
+      return std::nullopt;
+    case Screen::kMatched:
+      return match;
+    case Screen::kSearch:
+      break;
+  }
+  const Engine engine = chooseEngine(*program_, text.size() - from);
+  return searchWith(engine, *program_, text, from, {});
+}
+
+bool Regex::replaceAll(std::string_view text, std::string_view replacement,
+                       std::string& out) const {
+  std::string result;
+  bool replaced = false;
+  size_t copied = 0;  // text before this offset is in `result`
+  size_t lastEnd = std::string_view::npos;
+  size_t pos = 0;
+  while (std::optional<Match> match = find(text, pos)) {
+    if (match->begin == match->end && match->begin == lastEnd) {
+      // An empty match where the previous match ended is not taken.
+      if (match->begin >= text.size()) break;
+      pos = nextCharPosition(text, match->begin);
+      continue;
+    }
+    result.append(text.substr(copied, match->begin - copied));
+    result.append(replacement);
+    copied = match->end;
+    lastEnd = match->end;
+    pos = match->end;
+    replaced = true;
+  }
+  if (!replaced) return false;
+  result.append(text.substr(copied));
+  out = std::move(result);
+  return true;
+}
+
+}  // namespace tv::regex
