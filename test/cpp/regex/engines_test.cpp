@@ -1,0 +1,164 @@
+// Differential tests: every engine (with and without the prefilter) and the Regex front end
+// must agree on random small patterns and texts; on plain ASCII patterns they must also
+// agree with std::regex (ECMAScript), an independent leftmost-first backtracking engine.
+
+#include "regex/engines.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "regex/program.h"
+#include "regex/regex.h"
+#include "regex/text_input.h"
+
+namespace tv::regex {
+namespace {
+
+std::string describe(const std::optional<Match>& match) {
+  if (!match) return "none";
+  return std::to_string(match->begin) + "-" + std::to_string(match->end);
+}
+
+class Generator {
+ public:
+  explicit Generator(uint32_t seed) : random_(seed) {}
+
+  size_t below(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random_); }
+
+  template <size_t N>
+  const char* pick(const char* const (&choices)[N]) {
+    return choices[below(N)];
+  }
+
+  // Patterns over the whole syntax, including empty-width loops and non-ASCII classes.
+  std::string anyPattern(int depth = 0) {
+    static const char* const kAtoms[] = {
+        "a",   "b",      "\xC3\xA9", ".",   "[ab]",        "[^a]", "\\w",    "\\d",
+        "\\s", "\\W",    "\\b",      "\\B", "^",           "$",    "(?m:^)", "(?m:$)",
+        "()",  "(?i:A)", "(?s:.)",   "Ж",   "[a-z&&[^b]]", "\\pL", "[^\\w]", "(?i:\xC3\x89)",
+        "x"};
+    return compose(
+        depth, [&] { return std::string(pick(kAtoms)); },
+        [&](int d) { return (below(2) ? "(" : "(?:") + anyPattern(d) + ")"; });
+  }
+
+  // Patterns whose repeated parts never match the empty text, where std::regex and
+  // leftmost-first engines agree on every choice.
+  std::string asciiPattern(int depth = 0) {
+    static const char* const kAtoms[] = {"a", "b", "c", "[ab]", "[^a]", ".", "\\w", "\\d", "ab"};
+    static const char* const kAnchors[] = {"^", "$", "\\b", "\\B"};
+    if (depth > 0 && below(8) == 0) return pick(kAnchors);
+    return compose(
+        depth, [&] { return std::string(pick(kAtoms)); },
+        [&](int d) { return "(?:" + nonEmptyConcat(d) + ")"; });
+  }
+
+  std::string text(bool asciiOnly) {
+    static const char* const kAscii[] = {"a", "b", "c", "A", "1", " ", "\n", "ab", "_"};
+    static const char* const kAny[] = {"a",    "b",        "A",        "1",        " ",
+                                       "\n",   "\xC3\xA9", "\xC3\x89", "\xD0\x96", "\xD9\xA3",
+                                       "\xFF", "\xE2\x82", "_"};
+    std::string out;
+    const size_t length = below(9);
+    for (size_t i = 0; i < length; ++i) out += asciiOnly ? pick(kAscii) : pick(kAny);
+    return out;
+  }
+
+ private:
+  template <typename Atom, typename Group>
+  std::string compose(int depth, Atom atom, Group group) {
+    std::string item = depth < 3 && below(4) == 0 ? group(depth + 1) : atom();
+    static const char* const kRepeats[] = {"",   "",   "",    "*",     "+",      "?",   "*?",
+                                           "+?", "??", "{2}", "{0,2}", "{1,3}?", "{2,}"};
+    item += pick(kRepeats);
+    if (depth < 3 && below(4) == 0) item += group(depth + 1);
+    if (depth < 3 && below(5) == 0) item += "|" + group(depth + 1);
+    return item;
+  }
+
+  std::string nonEmptyConcat(int depth) {
+    std::string body = asciiPattern(depth);
+    // An ASCII atom first keeps every repeated group from matching the empty text.
+    return "a" + body;
+  }
+
+  std::mt19937 random_;
+};
+
+// Every engine at every start position, against the Pike VM without prefilter.
+void expectEnginesAgree(const Regex& regex, const std::string& text) {
+  const Program& program = regex.program();
+  for (size_t from = 0; from <= text.size();
+       from = from < text.size() ? nextCharPosition(text, from) : text.size() + 1) {
+    const std::optional<Match> reference =
+        searchWith(Engine::kPikeVm, program, text, from, {.usePrefilter = false});
+    const std::string want = describe(reference);
+    SCOPED_TRACE("pattern " + regex.pattern() + " text " + text + " from " + std::to_string(from));
+    EXPECT_EQ(describe(searchWith(Engine::kPikeVm, program, text, from, {})), want);
+    EXPECT_EQ(describe(searchWith(Engine::kBacktracker, program, text, from, {})), want);
+    EXPECT_EQ(
+        describe(searchWith(Engine::kBacktracker, program, text, from, {.usePrefilter = false})),
+        want);
+    EXPECT_EQ(describe(regex.find(text, from)), want);
+    for (Engine engine : {Engine::kPikeVm, Engine::kBacktracker}) {
+      EXPECT_EQ(searchWith(engine, program, text, from, {.earliest = true}).has_value(),
+                reference.has_value());
+    }
+    if (from == 0) {
+      EXPECT_EQ(regex.isMatch(text), reference.has_value());
+    }
+  }
+}
+
+TEST(RegexEngines, AgreeOnRandomPatternsAndTexts) {
+  Generator generator(12345);
+  int compiled = 0;
+  for (int round = 0; round < 3000; ++round) {
+    const std::string pattern = generator.anyPattern();
+    Result<Regex> regex = Regex::compile(pattern);
+    ASSERT_TRUE(regex.ok()) << pattern << ": " << regex.error();
+    ++compiled;
+    for (int t = 0; t < 8; ++t) expectEnginesAgree(*regex, generator.text(t % 2 == 0));
+    if (HasFailure()) return;
+  }
+  EXPECT_EQ(compiled, 3000);
+}
+
+TEST(RegexEngines, AgreeWithStdRegexOnAsciiPatterns) {
+  Generator generator(777);
+  for (int round = 0; round < 2000; ++round) {
+    const std::string pattern = generator.asciiPattern();
+    Result<Regex> regex = Regex::compile(pattern);
+    ASSERT_TRUE(regex.ok()) << pattern << ": " << regex.error();
+    const std::regex oracle(pattern, std::regex::ECMAScript);
+    for (int t = 0; t < 6; ++t) {
+      const std::string text = generator.text(true);
+      std::smatch found;
+      std::string want = "none";
+      if (std::regex_search(text, found, oracle)) {
+        want = std::to_string(found.position(0)) + "-" +
+               std::to_string(found.position(0) + found.length(0));
+      }
+      EXPECT_EQ(describe(regex->find(text)), want) << pattern << " on [" << text << "]";
+      expectEnginesAgree(*regex, text);
+    }
+    if (HasFailure()) return;
+  }
+}
+
+TEST(RegexEngines, BacktrackerHandsLongTextsToThePikeVm) {
+  Result<Regex> regex = Regex::compile("(?:a|b)*c");
+  ASSERT_TRUE(regex.ok());
+  const std::string text = std::string(200000, 'a') + "c";
+  ASSERT_FALSE(backtrackerFits(regex->program(), text.size()));
+  EXPECT_EQ(chooseEngine(regex->program(), text.size()), Engine::kPikeVm);
+  EXPECT_EQ(chooseEngine(regex->program(), 300), Engine::kBacktracker);
+  EXPECT_EQ(describe(searchWith(Engine::kBacktracker, regex->program(), text, 0, {})), "0-200001");
+}
+
+}  // namespace
+}  // namespace tv::regex
