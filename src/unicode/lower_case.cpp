@@ -72,11 +72,16 @@ bool followedByCased(std::string_view text, size_t pos) {
 
 // The single-code-point mapping of `cp`, or `cp` itself when it has none (or maps to several).
 char32_t lowerSingle(char32_t cp) {
+  const auto blocks = tables::kLowerCaseBlockRuns;
+  const size_t block = cp >> tables::kLowerCaseBlockShift;
+  if (block + 1 >= blocks.size()) return cp;
   const auto runs = tables::kLowerCaseRuns;
-  auto it =
-      std::upper_bound(runs.begin(), runs.end(), cp,
-                       [](char32_t c, const tables::LowerCaseRun& run) { return c < run.first; });
-  if (it == runs.begin()) return cp;
+  const auto begin = runs.begin() + blocks[block];
+  const auto end = runs.begin() + std::min<size_t>(blocks[block + 1] + 1, runs.size());
+  // The last candidate run that starts at or before `cp`.
+  auto it = std::upper_bound(
+      begin, end, cp, [](char32_t c, const tables::LowerCaseRun& run) { return c < run.first; });
+  if (it == begin) return cp;
   const tables::LowerCaseRun& run = *std::prev(it);
   const char32_t offset = cp - run.first;
   if (offset / run.stride >= run.count || offset % run.stride != 0) return cp;
@@ -117,6 +122,34 @@ void appendLowered(std::string_view text, size_t start, size_t end, char32_t cp,
   }
 }
 
+// The n < 8 bytes at p in one word, some of them possibly twice (which does not change the
+// answer of mayChange): two overlapping 4-byte loads, or up to three single bytes.
+uint64_t loadShort(const char* p, size_t n) {
+  if (n >= 4) {
+    uint32_t head;
+    uint32_t tail;
+    std::memcpy(&head, p, sizeof head);
+    std::memcpy(&tail, p + n - 4, sizeof tail);
+    return (static_cast<uint64_t>(head) << 32) | tail;
+  }
+  if (n == 0) return 0;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(p);
+  return (static_cast<uint64_t>(bytes[0]) << 16) | (static_cast<uint64_t>(bytes[n / 2]) << 8) |
+         bytes[n - 1];
+}
+
+// True when no byte of the text is upper-case ASCII or non-ASCII: such text is lower case.
+// One test per eight bytes; the last word overlaps the one before it instead of looping
+// over the tail.
+bool isPlainLowerAscii(std::string_view text) {
+  const char* p = text.data();
+  const size_t size = text.size();
+  if (size < 8) return !mayChange(loadShort(p, size));
+  uint64_t seen = mayChange(load8(p + size - 8));
+  for (size_t pos = 0; pos + 8 <= size; pos += 8) seen |= mayChange(load8(p + pos));
+  return seen == 0;
+}
+
 // The position of the first character that lower-casing changes, or text.size().
 size_t firstChange(std::string_view text) {
   size_t pos = 0;
@@ -139,20 +172,19 @@ size_t firstChange(std::string_view text) {
   return pos;
 }
 
+// Lower-cases ASCII text in place, eight bytes at a time: 'A'-'Z' gain the 0x20 bit.
+void lowerAsciiInPlace(char* p, size_t size) {
+  size_t pos = 0;
+  for (; pos + 8 <= size; pos += 8) {
+    const uint64_t word = load8(p + pos);
+    const uint64_t lowered = word | (upperCaseBytes(word) >> 2);
+    std::memcpy(p + pos, &lowered, sizeof lowered);
+  }
+  for (; pos < size; ++pos) p[pos] = asciiLower(static_cast<unsigned char>(p[pos]));
+}
+
 void appendLoweredFrom(std::string_view text, size_t pos, std::string& out) {
   while (pos < text.size()) {
-    if (pos + 8 <= text.size()) {
-      const uint64_t word = load8(text.data() + pos);
-      if ((word & kHighBits) == 0) {
-        // Eight ASCII bytes at once: 'A'-'Z' gain the 0x20 bit.
-        const uint64_t lowered = word | (upperCaseBytes(word) >> 2);
-        char bytes[8];
-        std::memcpy(bytes, &lowered, sizeof bytes);
-        out.append(bytes, sizeof bytes);
-        pos += 8;
-        continue;
-      }
-    }
     const auto byte = static_cast<unsigned char>(text[pos]);
     if (byte < 0x80) {
       out.push_back(asciiLower(byte));
@@ -170,9 +202,14 @@ void appendLoweredFrom(std::string_view text, size_t pos, std::string& out) {
   }
 }
 
-}  // namespace
-
-std::string_view toLowerFull(std::string_view text, std::string& scratch) {
+// Kept out of line so that the check for already lower-case keys, the common case, needs no
+// stack frame.
+[[gnu::noinline]] std::string_view lowerIntoScratch(std::string_view text, std::string& scratch) {
+  if (isAscii(text)) {  // not plain lower-case ASCII, so it holds an upper-case letter
+    scratch.assign(text);
+    lowerAsciiInPlace(scratch.data(), scratch.size());
+    return scratch;
+  }
   const size_t start = firstChange(text);
   if (start == text.size()) return text;
   scratch.clear();
@@ -180,6 +217,13 @@ std::string_view toLowerFull(std::string_view text, std::string& scratch) {
   scratch.append(text.substr(0, start));
   appendLoweredFrom(text, start, scratch);
   return scratch;
+}
+
+}  // namespace
+
+std::string_view toLowerFull(std::string_view text, std::string& scratch) {
+  if (isPlainLowerAscii(text)) return text;
+  return lowerIntoScratch(text, scratch);
 }
 
 std::string toLowerFull(std::string_view text) {

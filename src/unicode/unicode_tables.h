@@ -71,4 +71,11 @@ struct LowerCaseExpansion {
 extern const std::span<const LowerCaseRun> kLowerCaseRuns;
 extern const std::span<const LowerCaseExpansion> kLowerCaseExpansions;
 
+// Index into kLowerCaseRuns by block of code points: entry b is the first run whose span
+// reaches block b, so the runs that may hold a code point of block b are entries
+// [kLowerCaseBlockRuns[b], kLowerCaseBlockRuns[b + 1]]. No code point from the last entry's
+// block on has a single code point mapping.
+inline constexpr unsigned kLowerCaseBlockShift = 7;
+extern const std::span<const uint16_t> kLowerCaseBlockRuns;
+
 }  // namespace tv::unicode::tables

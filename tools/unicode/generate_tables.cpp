@@ -425,6 +425,18 @@ void emitLowerCase(std::ostringstream& out) {
     }
     runs.push_back({c, c, 1, deltas[c], 1});
   }
+  // Must match kLowerCaseBlockShift in src/unicode/unicode_tables.h.
+  constexpr int kBlockShift = 7;
+  const UChar32 lastMapped = runs.back().last;
+  const size_t blocks = (lastMapped >> kBlockShift) + 2;  // one past the last used block
+  out << "const uint16_t kBlockRuns[] = {\n";
+  size_t first = 0;
+  for (size_t block = 0; block < blocks; ++block) {
+    const UChar32 start = static_cast<UChar32>(block << kBlockShift);
+    while (first < runs.size() && runs[first].last < start) ++first;
+    out << first << ",";
+  }
+  out << "\n};\n\n";
   out << "const LowerCaseRun kRuns[] = {\n";
   for (const Run& run : runs) {
     out << "{" << hex(run.first) << ", " << run.count << ", " << run.stride << ", " << run.delta
@@ -444,6 +456,7 @@ void writeCase(const std::string& directory) {
   out << "const std::span<const char32_t> kCaseOrbitMembers = kOrbitMembers;\n";
   out << "const std::span<const LowerCaseRun> kLowerCaseRuns = kRuns;\n";
   out << "const std::span<const LowerCaseExpansion> kLowerCaseExpansions = kExpansions;\n";
+  out << "const std::span<const uint16_t> kLowerCaseBlockRuns = kBlockRuns;\n";
   out << "\n}  // namespace tv::unicode::tables\n";
   writeFile(directory + "/unicode_tables_case.cpp", out.str());
 }
