@@ -1,7 +1,8 @@
 #pragma once
 // Layout of the generated Unicode tables (unicode_tables_*.cpp, written by
 // tools/unicode/generate.sh). Internal to the unicode layer: other layers use properties.h,
-// case_folding.h and lower_case.h.
+// case_folding.h and lower_case.h. Every table is constant-initialized (constexpr arrays,
+// constinit spans), so it is usable from other files' static initializers.
 
 #include <cstdint>
 #include <span>

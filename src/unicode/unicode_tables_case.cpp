@@ -6,7 +6,7 @@ namespace tv::unicode::tables {
 
 namespace {
 
-const CaseOrbitEntry kOrbits[] = {
+constexpr CaseOrbitEntry kOrbits[] = {
     {0x0041, 0, 1},     {0x0042, 1, 1},     {0x0043, 2, 1},     {0x0044, 3, 1},
     {0x0045, 4, 1},     {0x0046, 5, 1},     {0x0047, 6, 1},     {0x0048, 7, 1},
     {0x0049, 8, 1},     {0x004A, 9, 1},     {0x004B, 10, 2},    {0x004C, 12, 1},
@@ -729,7 +729,7 @@ const CaseOrbitEntry kOrbits[] = {
     {0x1E942, 2972, 1}, {0x1E943, 2973, 1},
 };
 
-const char32_t kOrbitMembers[] = {
+constexpr char32_t kOrbitMembers[] = {
     0x0061,  0x0062,  0x0063,  0x0064,  0x0065,  0x0066,  0x0067,  0x0068,  0x0069,  0x006A,
     0x006B,  0x212A,  0x006C,  0x006D,  0x006E,  0x006F,  0x0070,  0x0071,  0x0072,  0x0073,
     0x017F,  0x0074,  0x0075,  0x0076,  0x0077,  0x0078,  0x0079,  0x007A,  0x0041,  0x0042,
@@ -1030,7 +1030,7 @@ const char32_t kOrbitMembers[] = {
     0x1E91E, 0x1E91F, 0x1E920, 0x1E921,
 };
 
-const uint16_t kBlockRuns[] = {
+constexpr uint16_t kBlockRuns[] = {
     0,   1,   3,   9,   50,  62,  62,  65,  78,  80,  84,  86,  86,  86,  86,  86,  86,  86,  86,
     86,  86,  86,  86,  86,  86,  86,  86,  86,  86,  86,  86,  86,  86,  86,  89,  89,  89,  89,
     89,  89,  91,  91,  91,  91,  91,  91,  91,  91,  91,  91,  91,  91,  91,  91,  91,  91,  91,
@@ -1085,7 +1085,7 @@ const uint16_t kBlockRuns[] = {
     180, 180, 180, 180, 180, 180, 180, 180, 180, 180, 181,
 };
 
-const LowerCaseRun kRuns[] = {
+constexpr LowerCaseRun kRuns[] = {
     {0x0041, 26, 1, 32},    {0x00C0, 23, 1, 32},    {0x00D8, 7, 1, 32},     {0x0100, 24, 2, 1},
     {0x0132, 3, 2, 1},      {0x0139, 8, 2, 1},      {0x014A, 23, 2, 1},     {0x0178, 1, 1, -121},
     {0x0179, 3, 2, 1},      {0x0181, 1, 1, 210},    {0x0182, 2, 2, 1},      {0x0186, 1, 1, 206},
@@ -1134,16 +1134,16 @@ const LowerCaseRun kRuns[] = {
     {0x1E900, 34, 1, 34},
 };
 
-const LowerCaseExpansion kExpansions[] = {
+constexpr LowerCaseExpansion kExpansions[] = {
     {0x0130, {0x0069, 0x0307}},
 };
 
 }  // namespace
 
-const std::span<const CaseOrbitEntry> kCaseOrbits = kOrbits;
-const std::span<const char32_t> kCaseOrbitMembers = kOrbitMembers;
-const std::span<const LowerCaseRun> kLowerCaseRuns = kRuns;
-const std::span<const LowerCaseExpansion> kLowerCaseExpansions = kExpansions;
-const std::span<const uint16_t> kLowerCaseBlockRuns = kBlockRuns;
+constinit const std::span<const CaseOrbitEntry> kCaseOrbits = kOrbits;
+constinit const std::span<const char32_t> kCaseOrbitMembers = kOrbitMembers;
+constinit const std::span<const LowerCaseRun> kLowerCaseRuns = kRuns;
+constinit const std::span<const LowerCaseExpansion> kLowerCaseExpansions = kExpansions;
+constinit const std::span<const uint16_t> kLowerCaseBlockRuns = kBlockRuns;
 
 }  // namespace tv::unicode::tables

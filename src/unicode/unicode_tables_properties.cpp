@@ -6,7 +6,7 @@ namespace tv::unicode::tables {
 
 namespace {
 
-const CodePointRange kRanges[] = {
+constexpr CodePointRange kRanges[] = {
     {0x0378, 0x0379},     {0x0380, 0x0383},     {0x038B, 0x038B},     {0x038D, 0x038D},
     {0x03A2, 0x03A2},     {0x0530, 0x0530},     {0x0557, 0x0558},     {0x058B, 0x058C},
     {0x0590, 0x0590},     {0x05C8, 0x05CF},     {0x05EB, 0x05EE},     {0x05F5, 0x05FF},
@@ -5259,7 +5259,7 @@ const CodePointRange kRanges[] = {
     {0xE0100, 0xE01EF},
 };
 
-const PropertyName kNames[] = {
+constexpr PropertyName kNames[] = {
     {"adlam", PropertyKind::Script, {20149, 3}},
     {"adlm", PropertyKind::Script, {20149, 3}},
     {"aghb", PropertyKind::Script, {20130, 2}},
@@ -5766,13 +5766,13 @@ const PropertyName kNames[] = {
 
 }  // namespace
 
-const std::span<const CodePointRange> kPropertyRanges = kRanges;
-const std::span<const PropertyName> kPropertyNames = kNames;
+constinit const std::span<const CodePointRange> kPropertyRanges = kRanges;
+constinit const std::span<const PropertyName> kPropertyNames = kNames;
 
-const RangeSlice kDigitSlice = {3135, 64};
-const RangeSlice kSpaceSlice = {16409, 10};
-const RangeSlice kWordSlice = {20226, 771};
-const RangeSlice kCasedSlice = {7689, 157};
-const RangeSlice kCaseIgnorableSlice = {7252, 437};
+constinit const RangeSlice kDigitSlice = {3135, 64};
+constinit const RangeSlice kSpaceSlice = {16409, 10};
+constinit const RangeSlice kWordSlice = {20226, 771};
+constinit const RangeSlice kCasedSlice = {7689, 157};
+constinit const RangeSlice kCaseIgnorableSlice = {7252, 437};
 
 }  // namespace tv::unicode::tables

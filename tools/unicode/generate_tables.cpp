@@ -303,23 +303,23 @@ void writeProperties(const std::string& directory) {
 
   std::ostringstream out;
   out << preamble();
-  out << "const CodePointRange kRanges[] = {\n" << ranges.str() << "};\n\n";
-  out << "const PropertyName kNames[] = {\n";
+  out << "constexpr CodePointRange kRanges[] = {\n" << ranges.str() << "};\n\n";
+  out << "constexpr PropertyName kNames[] = {\n";
   for (const Name& name : names) {
     out << "{\"" << name.key << "\", PropertyKind::" << kKindNames[name.kind] << ", "
         << slice(*name.property) << "},\n";
   }
   out << "};\n\n}  // namespace\n\n";
-  out << "const std::span<const CodePointRange> kPropertyRanges = kRanges;\n";
-  out << "const std::span<const PropertyName> kPropertyNames = kNames;\n\n";
-  out << "const RangeSlice kDigitSlice = " << slice(findByName(properties, kGeneralCategory, "Nd"))
+  out << "constinit const std::span<const CodePointRange> kPropertyRanges = kRanges;\n";
+  out << "constinit const std::span<const PropertyName> kPropertyNames = kNames;\n\n";
+  out << "constinit const RangeSlice kDigitSlice = " << slice(findByName(properties, kGeneralCategory, "Nd"))
       << ";\n";
-  out << "const RangeSlice kSpaceSlice = " << slice(findByName(properties, kBinary, "White_Space"))
+  out << "constinit const RangeSlice kSpaceSlice = " << slice(findByName(properties, kBinary, "White_Space"))
       << ";\n";
-  out << "const RangeSlice kWordSlice = " << slice(word) << ";\n";
-  out << "const RangeSlice kCasedSlice = " << slice(findByName(properties, kBinary, "Cased"))
+  out << "constinit const RangeSlice kWordSlice = " << slice(word) << ";\n";
+  out << "constinit const RangeSlice kCasedSlice = " << slice(findByName(properties, kBinary, "Cased"))
       << ";\n";
-  out << "const RangeSlice kCaseIgnorableSlice = "
+  out << "constinit const RangeSlice kCaseIgnorableSlice = "
       << slice(findByName(properties, kBinary, "Case_Ignorable")) << ";\n";
   out << "\n}  // namespace tv::unicode::tables\n";
   writeFile(directory + "/unicode_tables_properties.cpp", out.str());
@@ -352,8 +352,8 @@ void emitCaseOrbits(std::ostringstream& out) {
     std::cerr << "case orbit members overflow 16-bit offsets\n";
     std::exit(1);
   }
-  out << "const CaseOrbitEntry kOrbits[] = {\n" << entries.str() << "\n};\n\n";
-  out << "const char32_t kOrbitMembers[] = {\n" << memberList.str() << "\n};\n\n";
+  out << "constexpr CaseOrbitEntry kOrbits[] = {\n" << entries.str() << "\n};\n\n";
+  out << "constexpr char32_t kOrbitMembers[] = {\n" << memberList.str() << "\n};\n\n";
 }
 
 // Full lower-case mapping of each code point on its own, in the root locale: UnicodeData's
@@ -429,7 +429,7 @@ void emitLowerCase(std::ostringstream& out) {
   constexpr int kBlockShift = 7;
   const UChar32 lastMapped = runs.back().last;
   const size_t blocks = (lastMapped >> kBlockShift) + 2;  // one past the last used block
-  out << "const uint16_t kBlockRuns[] = {\n";
+  out << "constexpr uint16_t kBlockRuns[] = {\n";
   size_t first = 0;
   for (size_t block = 0; block < blocks; ++block) {
     const UChar32 start = static_cast<UChar32>(block << kBlockShift);
@@ -437,13 +437,13 @@ void emitLowerCase(std::ostringstream& out) {
     out << first << ",";
   }
   out << "\n};\n\n";
-  out << "const LowerCaseRun kRuns[] = {\n";
+  out << "constexpr LowerCaseRun kRuns[] = {\n";
   for (const Run& run : runs) {
     out << "{" << hex(run.first) << ", " << run.count << ", " << run.stride << ", " << run.delta
         << "},";
   }
   out << "\n};\n\n";
-  out << "const LowerCaseExpansion kExpansions[] = {\n" << expansions.str() << "\n};\n\n";
+  out << "constexpr LowerCaseExpansion kExpansions[] = {\n" << expansions.str() << "\n};\n\n";
 }
 
 void writeCase(const std::string& directory) {
@@ -452,11 +452,11 @@ void writeCase(const std::string& directory) {
   emitCaseOrbits(out);
   emitLowerCase(out);
   out << "}  // namespace\n\n";
-  out << "const std::span<const CaseOrbitEntry> kCaseOrbits = kOrbits;\n";
-  out << "const std::span<const char32_t> kCaseOrbitMembers = kOrbitMembers;\n";
-  out << "const std::span<const LowerCaseRun> kLowerCaseRuns = kRuns;\n";
-  out << "const std::span<const LowerCaseExpansion> kLowerCaseExpansions = kExpansions;\n";
-  out << "const std::span<const uint16_t> kLowerCaseBlockRuns = kBlockRuns;\n";
+  out << "constinit const std::span<const CaseOrbitEntry> kCaseOrbits = kOrbits;\n";
+  out << "constinit const std::span<const char32_t> kCaseOrbitMembers = kOrbitMembers;\n";
+  out << "constinit const std::span<const LowerCaseRun> kLowerCaseRuns = kRuns;\n";
+  out << "constinit const std::span<const LowerCaseExpansion> kLowerCaseExpansions = kExpansions;\n";
+  out << "constinit const std::span<const uint16_t> kLowerCaseBlockRuns = kBlockRuns;\n";
   out << "\n}  // namespace tv::unicode::tables\n";
   writeFile(directory + "/unicode_tables_case.cpp", out.str());
 }
