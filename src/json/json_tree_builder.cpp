@@ -1,5 +1,7 @@
 #include "json/json_tree_builder.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -10,41 +12,41 @@ namespace tv::json {
 
 namespace {
 
-// Builds the tree bottom-up on two shared stacks: the items of every open array lie on
-// `items_`, the members of every open object on `members_`, each container's own at the top.
-// Closing a container moves its run into a vector of exactly the right size.
+// Builds the tree bottom-up on shared stacks: the items of every open array lie on `items_`,
+// the members of every open object on `members_`, each container's own at the top, and the
+// keys whose values are still being read on `keys_`. Closing a container moves its run into a
+// vector of exactly the right size, so every value is moved into place once.
 class TreeBuilder {
  public:
   void beginArray() { open_.push_back({false, items_.size()}); }
   void beginObject() { open_.push_back({true, members_.size()}); }
-  void key(std::string_view key) { members_.push_back({std::string(key), JsonValue()}); }
+  void key(std::string_view key) { keys_.emplace_back(key); }
 
   void value(JsonValue value) {
     if (open_.empty()) {
       root_ = std::move(value);
     } else if (open_.back().isObject) {
-      members_.back().value = std::move(value);
+      members_.push_back({std::move(keys_.back()), std::move(value)});
+      keys_.pop_back();
     } else {
       items_.push_back(std::move(value));
     }
   }
 
   void endArray() {
-    const size_t start = open_.back().start;
+    const auto first = items_.begin() + static_cast<std::ptrdiff_t>(open_.back().start);
     open_.pop_back();
-    const auto first = items_.begin() + static_cast<std::ptrdiff_t>(start);
     JsonArray items(std::make_move_iterator(first), std::make_move_iterator(items_.end()));
     items_.erase(first, items_.end());
     value(JsonValue::array(std::move(items)));
   }
 
   void endObject() {
-    const size_t start = open_.back().start;
+    const auto first = members_.begin() + static_cast<std::ptrdiff_t>(open_.back().start);
     open_.pop_back();
-    const auto first = members_.begin() + static_cast<std::ptrdiff_t>(start);
-    JsonValue object = JsonValue::object(takeMembers(first));
+    JsonObject object = takeMembers(first);
     members_.erase(first, members_.end());
-    value(std::move(object));
+    value(JsonValue::object(std::move(object)));
   }
 
   JsonValue takeRoot() { return std::move(root_); }
@@ -55,24 +57,29 @@ class TreeBuilder {
     size_t start;
   };
 
-  // Objects written with ascending unique keys, the usual case, need no sorting.
+  // Members in text order become an object in key order, the last of a repeated key winning.
+  // Keys written ascending, the usual case, need no sorting; otherwise indices are sorted
+  // (stable, so among equal keys the text order stays) and each member is moved only once.
   JsonObject takeMembers(JsonObject::Members::iterator first) {
-    const auto last = members_.end();
-    bool ascending = true;
-    for (auto it = first; it != last && std::next(it) != last; ++it) {
-      if (!(it->key < std::next(it)->key)) {
-        ascending = false;
-        break;
-      }
-    }
-    if (!ascending) {
-      return JsonObject::fromUnordered(
-          JsonObject::Members(std::make_move_iterator(first), std::make_move_iterator(last)));
-    }
+    const size_t count = static_cast<size_t>(members_.end() - first);
     JsonObject object;
-    object.reserve(static_cast<size_t>(last - first));
-    for (auto it = first; it != last; ++it) {
-      object.appendInOrder(std::move(it->key), std::move(it->value));
+    object.reserve(count);
+    bool ascending = true;
+    for (size_t i = 1; i < count && ascending; ++i) ascending = first[i - 1].key < first[i].key;
+    if (ascending) {
+      for (size_t i = 0; i < count; ++i) {
+        object.appendInOrder(std::move(first[i].key), std::move(first[i].value));
+      }
+      return object;
+    }
+    order_.resize(count);
+    for (size_t i = 0; i < count; ++i) order_[i] = static_cast<uint32_t>(i);
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&](uint32_t a, uint32_t b) { return first[a].key < first[b].key; });
+    for (size_t i = 0; i < count; ++i) {
+      JsonMember& member = first[order_[i]];
+      if (i + 1 < count && first[order_[i + 1]].key == member.key) continue;
+      object.appendInOrder(std::move(member.key), std::move(member.value));
     }
     return object;
   }
@@ -80,6 +87,8 @@ class TreeBuilder {
   std::vector<OpenContainer> open_;
   JsonArray items_;
   JsonObject::Members members_;
+  std::vector<std::string> keys_;
+  std::vector<uint32_t> order_;
   JsonValue root_;
 };
 

@@ -117,6 +117,8 @@ TEST(JsonReader, BuildsTreesFromAcceptedTexts) {
       {"\"\"", "\"\""},
       {"[ 1 , [ ] , { } , \"x\" , null ]", "[1,[],{},\"x\",null]"},
       {"{\"b\":1,\"a\":2,\"a\":3}", "{\"a\":3,\"b\":1}"},  // last value of a repeated key
+      {"{\"c\":1,\"a\":[1],\"c\":{},\"ab\":0,\"c\":3,\"a\":null}", "{\"a\":null,\"ab\":0,\"c\":3}"},
+      {"{\"a\":1,\"b\":2,\"b\":3}", "{\"a\":1,\"b\":3}"},  // ascending but repeated
       {"{\"a\":{\"y\":1,\"x\":2},\"A\":[true]}", "{\"A\":[true],\"a\":{\"x\":2,\"y\":1}}"},
       {"{\"\\u0061\":1,\"a\":2}", "{\"a\":2}"},  // keys compare after unescaping
       {"[\"\\ud83d\\ude00\"]", "[\"\xF0\x9F\x98\x80\"]"},
