@@ -17,9 +17,9 @@ DualTexts serializeFromJsonDual(std::string level, std::string message, double t
   std::optional<json::JsonValue> metadata = readLimitedMetadata(metadataText);
   if (!metadata) return {std::string(kInvalidMetadataText), std::string(kInvalidMetadataText)};
 
-  // The masked rendering is built as a copy, since it drops whole redacted subtrees and so
-  // copies the least; the raw one then masks the parsed tree itself.
-  json::JsonValue masked = maskedCopyOfJsonValue(*metadata, maskedContext, 0);
+  // One rendering masks a copy of the limited tree, the other the tree itself. (Building the
+  // masked tree in one pass from a read-only source measured no faster than copy and mask.)
+  json::JsonValue masked = maskJsonValue(json::JsonValue(*metadata), maskedContext, 0);
   json::JsonValue raw = maskJsonValue(std::move(*metadata), rawContext, 0);
   DualTexts texts;
   texts.masked =

@@ -33,15 +33,8 @@ std::string written(const JsonValue& value) {
   return out;
 }
 
-// Masks in place and as a copy, checks that both agree and that the copy left its source
-// alone, and returns the masked text.
 std::string masked(std::string_view text, const MaskingContext& context, uint32_t depth = 0) {
-  const JsonValue source = parsed(text);
-  const std::string copied = written(maskedCopyOfJsonValue(source, context, depth));
-  EXPECT_EQ(written(source), written(parsed(text))) << "the copy changed its source";
-  const std::string inPlace = written(maskJsonValue(parsed(text), context, depth));
-  EXPECT_EQ(copied, inPlace) << text;
-  return inPlace;
+  return written(maskJsonValue(parsed(text), context, depth));
 }
 
 const config::CompiledConfig& shallow() {
