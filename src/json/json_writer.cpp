@@ -1,5 +1,6 @@
 #include "json/json_writer.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -36,221 +37,189 @@ inline bool needsEscape(unsigned char byte) {
   return kEscape.code[byte] != 0;
 }
 
-// Returns the first byte in [p, end) that needs an escape, or `end`. Clean runs are skipped
-// 16 (SSE2) or 8 (word) bytes at a time.
-inline const char* findEscape(const char* p, const char* end) {
-#if defined(__SSE2__)
-  const __m128i quote = _mm_set1_epi8('"');
-  const __m128i backslash = _mm_set1_epi8('\\');
-  const __m128i controlMax = _mm_set1_epi8(0x1F);
-  while (end - p >= 16) {
-    __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    // Unsigned chunk <= 0x1F exactly when min(chunk, 0x1F) == chunk.
-    __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(chunk, controlMax), chunk);
-    __m128i hits = _mm_or_si128(
-        control, _mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
-    if (mask != 0) return p + std::countr_zero(mask);
-    p += 16;
-  }
-#endif
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  constexpr uint64_t kHighs = 0x8080808080808080ull;
-  while (end - p >= 8) {
-    uint64_t word;
-    std::memcpy(&word, p, 8);
-    // Exact "any byte is zero / below 0x20" tests (the classic bit tricks).
-    uint64_t quoteZero = word ^ (kOnes * '"');
-    uint64_t backslashZero = word ^ (kOnes * '\\');
-    uint64_t hits = ((word - kOnes * 0x20) & ~word) | ((quoteZero - kOnes) & ~quoteZero) |
-                    ((backslashZero - kOnes) & ~backslashZero);
-    if ((hits & kHighs) != 0) break;
-    p += 8;
-  }
-  while (p != end && !needsEscape(static_cast<unsigned char>(*p))) ++p;
-  return p;
-}
-
-inline void appendEscape(unsigned char byte, std::string& out) {
-  char code = kEscape.code[byte];
-  if (code != 'u') {
-    const char pair[2] = {'\\', code};
-    out.append(pair, 2);
-    return;
-  }
-  static constexpr char kHex[] = "0123456789abcdef";
-  const char seq[6] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
-  out.append(seq, 6);
-}
-
-template <typename Integer>
-inline void writeInteger(Integer value, std::string& out) {
-  char buf[24];
-  auto result = std::to_chars(buf, buf + sizeof buf, value);
-  out.append(buf, static_cast<size_t>(result.ptr - buf));
-}
-
-inline void writeScalar(const JsonValue& value, std::string& out) {
-  switch (value.kind()) {
-    case JsonValue::Kind::Null:
-      out.append("null", 4);
-      break;
-    case JsonValue::Kind::Bool:
-      if (value.asBool()) {
-        out.append("true", 4);
-      } else {
-        out.append("false", 5);
-      }
-      break;
-    case JsonValue::Kind::Int:
-      writeInteger(value.asInt(), out);
-      break;
-    case JsonValue::Kind::Uint:
-      writeInteger(value.asUint(), out);
-      break;
-    case JsonValue::Kind::Double:
-      writeJsonDouble(value.asDouble(), out);
-      break;
-    case JsonValue::Kind::String:
-      writeJsonString(value.asString(), out);
-      break;
-    case JsonValue::Kind::Array:
-    case JsonValue::Kind::Object:
-      break;  // containers are handled by the caller
-  }
-}
-
-// One open container on the explicit stack. `next` counts the children already started.
-struct Frame {
-  const JsonValue* items;     // array children, or nullptr for an object
-  const JsonMember* members;  // object members, or nullptr for an array
-  size_t next;
-  size_t size;
-};
-
-// A stack of frames that lives on the native stack while the nesting is shallow and moves to
-// the heap only for deep trees, so the common case makes no allocation at all.
-class FrameStack {
+// Appends into the spare room of one std::string through a raw cursor, so the hot loops make
+// no per-byte size bookkeeping. The string's size is doubled as needed (resize zero-fills, so
+// growing by doubling keeps that work within twice the text; the capacity follows); the
+// destructor cuts the string back to the bytes written.
+class Sink {
  public:
-  bool empty() const { return size_ == 0; }
-  Frame& top() { return data()[size_ - 1]; }
-  void pop() { --size_; }
-  void push(const Frame& frame) {
-    if (size_ < kInline) {
-      inline_[size_++] = frame;
-      return;
-    }
-    if (size_ == kInline) heap_.assign(inline_, inline_ + kInline);
-    heap_.push_back(frame);
-    ++size_;
+  explicit Sink(std::string& out)
+      : out_(out), cur_(out.data() + out.size()), limit_(out.data() + out.size()) {}
+  Sink(const Sink&) = delete;
+  Sink& operator=(const Sink&) = delete;
+  ~Sink() { out_.resize(static_cast<size_t>(cur_ - out_.data())); }
+
+  // Makes room for `n` more bytes at cursor().
+  void ensure(size_t n) {
+    if (static_cast<size_t>(limit_ - cur_) < n) grow(n);
+  }
+  char* cursor() const { return cur_; }
+  void advanceTo(char* cursor) { cur_ = cursor; }
+
+  void put(char c) {
+    ensure(1);
+    *cur_++ = c;
+  }
+  void put(const char* text, size_t n) {
+    ensure(n);
+    std::memcpy(cur_, text, n);
+    cur_ += n;
   }
 
  private:
-  static constexpr size_t kInline = 48;
-  Frame* data() { return size_ <= kInline ? inline_ : heap_.data(); }
+  [[gnu::noinline]] void grow(size_t n) {
+    const size_t used = static_cast<size_t>(cur_ - out_.data());
+    const size_t want = std::max({used + n, 2 * out_.size(), kMinimumRoom});
+    out_.resize(want);
+    cur_ = out_.data() + used;
+    limit_ = out_.data() + out_.size();
+  }
 
-  Frame inline_[kInline];
-  std::vector<Frame> heap_;
-  size_t size_ = 0;
+  static constexpr size_t kMinimumRoom = 128;
+
+  std::string& out_;
+  char* cur_;
+  char* limit_;
 };
 
-// Writes a scalar, an empty container, or the opening bracket of a non-empty container (then
-// pushed as a new frame).
-inline void openValue(const JsonValue& value, FrameStack& stack, std::string& out) {
-  if (value.isArray()) {
-    const JsonArray& items = value.asArray();
-    if (items.empty()) {
-      out.append("[]", 2);
-    } else {
-      out.push_back('[');
-      stack.push(Frame{items.data(), nullptr, 0, items.size()});
-    }
-  } else if (value.isObject()) {
-    const JsonObject::Members& members = value.asObject().members();
-    if (members.empty()) {
-      out.append("{}", 2);
-    } else {
-      out.push_back('{');
-      stack.push(Frame{nullptr, members.data(), 0, members.size()});
-    }
-  } else {
-    writeScalar(value, out);
+inline char* putEscape(unsigned char byte, char* o) {
+  const char code = kEscape.code[byte];
+  *o++ = '\\';
+  if (code != 'u') {
+    *o++ = code;
+    return o;
   }
+  static constexpr char kHex[] = "0123456789abcdef";
+  *o++ = 'u';
+  *o++ = '0';
+  *o++ = '0';
+  *o++ = kHex[byte >> 4];
+  *o++ = kHex[byte & 0xF];
+  return o;
 }
 
-}  // namespace
-
-void writeJsonText(const JsonValue& value, std::string& out) {
-  FrameStack stack;
-  openValue(value, stack, out);
-  while (!stack.empty()) {
-    Frame& frame = stack.top();
-    if (frame.next == frame.size) {
-      out.push_back(frame.items ? ']' : '}');
-      stack.pop();
-      continue;
-    }
-    size_t index = frame.next++;
-    if (index != 0) out.push_back(',');
-    // `frame` may be invalidated by the push inside openValue; nothing reads it afterwards.
-    if (frame.items) {
-      openValue(frame.items[index], stack, out);
-    } else {
-      const JsonMember& member = frame.members[index];
-      writeJsonString(member.key, out);
-      out.push_back(':');
-      openValue(member.value, stack, out);
-    }
-  }
+// The high bit of each byte of the result is set for bytes below 0x20, quotes and
+// backslashes (the classic "has zero byte" / "has byte less than" tricks). Bytes above a
+// flagged byte may be flagged falsely through the borrow, never bytes below it, so the lowest
+// flag is exact.
+inline uint64_t escapeFlags(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighs = 0x8080808080808080ull;
+  const uint64_t quoteZero = word ^ (kOnes * '"');
+  const uint64_t backslashZero = word ^ (kOnes * '\\');
+  return (((word - kOnes * 0x20) & ~word) | ((quoteZero - kOnes) & ~quoteZero) |
+          ((backslashZero - kOnes) & ~backslashZero)) &
+         kHighs;
 }
 
-void writeJsonString(std::string_view text, std::string& out) {
+// Bytes a bulk store may write past the end of the copied run.
+constexpr size_t kStoreSlack = 16;
+
+// Writes `text` as a string literal. Clean bytes are copied while they are scanned, 16 (SSE2)
+// or 8 (word) at a time, then byte by byte; each chunk is stored whole, then the cursor moves
+// only past its clean prefix.
+// Invariant: with r input bytes left, the room at `o` is at least r + 1 + kStoreSlack.
+void putString(std::string_view text, Sink& sink) {
   const char* p = text.data();
-  const char* end = p + text.size();
-  out.reserve(out.size() + text.size() + 2);
-  out.push_back('"');
+  const char* const end = p + text.size();
+  sink.ensure(text.size() + 2 + kStoreSlack);
+  char* o = sink.cursor();
+  *o++ = '"';
   for (;;) {
-    const char* hit = findEscape(p, end);
-    out.append(p, static_cast<size_t>(hit - p));
-    if (hit == end) break;
-    appendEscape(static_cast<unsigned char>(*hit), out);
-    p = hit + 1;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i controlMax = _mm_set1_epi8(0x1F);
+    while (end - p >= 16) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), chunk);
+      // Unsigned chunk <= 0x1F exactly when min(chunk, 0x1F) == chunk.
+      const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(chunk, controlMax), chunk);
+      const __m128i hits = _mm_or_si128(
+          control, _mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)));
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+      if (mask != 0) {
+        const int clean = std::countr_zero(mask);
+        p += clean;
+        o += clean;
+        goto escape;
+      }
+      p += 16;
+      o += 16;
+    }
+#endif
+    // Whole words: each is stored, then the cursor moves past its clean prefix. On a
+    // little-endian machine the lowest flagged byte is exactly the first byte to escape;
+    // elsewhere the byte loop below finds it.
+    while (end - p >= 8) {
+      uint64_t word;
+      std::memcpy(&word, p, 8);
+      std::memcpy(o, &word, 8);
+      const uint64_t hits = escapeFlags(word);
+      if (hits != 0) {
+        if constexpr (std::endian::native != std::endian::little) break;
+        const size_t clean = static_cast<size_t>(std::countr_zero(hits)) / 8;
+        p += clean;
+        o += clean;
+        goto escape;
+      }
+      p += 8;
+      o += 8;
+    }
+    // The last bytes (fewer than 8), where a word load would read past the text.
+    while (p != end && !needsEscape(static_cast<unsigned char>(*p))) *o++ = *p++;
+    if (p == end) break;
+  escape:
+    // Room for this escape (at most 6 bytes) and the invariant for the bytes after it.
+    sink.advanceTo(o);
+    sink.ensure(6 + static_cast<size_t>(end - p - 1) + 1 + kStoreSlack);
+    o = putEscape(static_cast<unsigned char>(*p), sink.cursor());
+    ++p;
   }
-  out.push_back('"');
+  *o++ = '"';
+  sink.advanceTo(o);
 }
 
-void writeJsonDouble(double value, std::string& out) {
+// The longest double text: "-0.0000" and 17 digits, or "-d.dddddddddddddddde-308".
+constexpr size_t kMaxNumberText = 32;
+
+template <typename Integer>
+inline void putInteger(Integer value, Sink& sink) {
+  sink.ensure(kMaxNumberText);
+  sink.advanceTo(std::to_chars(sink.cursor(), sink.cursor() + kMaxNumberText, value).ptr);
+}
+
+void putDouble(double value, Sink& sink) {
+  sink.ensure(kMaxNumberText);
+  char* o = sink.cursor();
   if (!std::isfinite(value)) {
-    out.append("null", 4);
+    std::memcpy(o, "null", 4);
+    sink.advanceTo(o + 4);
     return;
   }
   if (value == 0.0) {
-    if (std::signbit(value)) {
-      out.append("-0.0", 4);
-    } else {
-      out.append("0.0", 3);
-    }
+    if (std::signbit(value)) *o++ = '-';
+    std::memcpy(o, "0.0", 3);
+    sink.advanceTo(o + 3);
     return;
   }
   // Integral values below 2^53 in magnitude: every such integer is a double, so its plain
-  // decimal digits are the shortest round-trip digits and e <= 15 puts it in fixed form.
+  // decimal digits are the shortest round-trip digits, and e <= 15 puts it in fixed form.
   constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
   if (std::fabs(value) < kExactIntegers && value == std::trunc(value)) {
-    char buf[24];
-    auto result = std::to_chars(buf, buf + sizeof buf, static_cast<int64_t>(value));
-    *result.ptr++ = '.';
-    *result.ptr++ = '0';
-    out.append(buf, static_cast<size_t>(result.ptr - buf));
+    o = std::to_chars(o, o + kMaxNumberText, static_cast<int64_t>(value)).ptr;
+    *o++ = '.';
+    *o++ = '0';
+    sink.advanceTo(o);
     return;
   }
 
   // Shortest round-trip digits, as [-]d[.ddd]e(+|-)xx.
-  char sci[32];
-  const char* sciEnd =
+  char sci[kMaxNumberText];
+  const char* const sciEnd =
       std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific).ptr;
   const char* p = sci;
-  const bool negative = *p == '-';
-  if (negative) ++p;
+  if (*p == '-') *o++ = *p++;
   char digits[20];
   int count = 0;
   digits[count++] = *p++;
@@ -265,9 +234,6 @@ void writeJsonDouble(double value, std::string& out) {
   while (p != sciEnd) exponent = exponent * 10 + (*p++ - '0');
   if (negativeExponent) exponent = -exponent;
 
-  char buf[48];
-  char* o = buf;
-  if (negative) *o++ = '-';
   if (exponent >= -5 && exponent <= 15) {
     if (exponent < 0) {
       *o++ = '0';
@@ -296,10 +262,164 @@ void writeJsonDouble(double value, std::string& out) {
       o += count - 1;
     }
     *o++ = 'e';
-    *o++ = exponent < 0 ? '-' : '+';
-    o = std::to_chars(o, buf + sizeof buf, exponent < 0 ? -exponent : exponent).ptr;
+    *o++ = negativeExponent ? '-' : '+';
+    o = std::to_chars(o, o + 8, negativeExponent ? -exponent : exponent).ptr;
   }
-  out.append(buf, static_cast<size_t>(o - buf));
+  sink.advanceTo(o);
+}
+
+inline void putScalar(const JsonValue& value, Sink& sink) {
+  switch (value.kind()) {
+    case JsonValue::Kind::Null:
+      sink.put("null", 4);
+      break;
+    case JsonValue::Kind::Bool:
+      if (value.asBool()) {
+        sink.put("true", 4);
+      } else {
+        sink.put("false", 5);
+      }
+      break;
+    case JsonValue::Kind::Int:
+      putInteger(value.asInt(), sink);
+      break;
+    case JsonValue::Kind::Uint:
+      putInteger(value.asUint(), sink);
+      break;
+    case JsonValue::Kind::Double:
+      putDouble(value.asDouble(), sink);
+      break;
+    case JsonValue::Kind::String:
+      putString(value.asString(), sink);
+      break;
+    case JsonValue::Kind::Array:
+    case JsonValue::Kind::Object:
+      break;  // containers are handled by the caller
+  }
+}
+
+// One open container: the children not yet started, [cur, end). Exactly one pair is used.
+struct Frame {
+  const JsonValue* itemCur;
+  const JsonValue* itemEnd;
+  const JsonMember* memberCur;
+  const JsonMember* memberEnd;
+};
+
+// The frames of the containers that enclose the innermost open one. They live on the native
+// stack while the nesting is shallow and move to the heap only for deep trees, so the common
+// case makes no allocation.
+class FrameStack {
+ public:
+  bool empty() const { return size_ == 0; }
+  void push(const Frame& frame) {
+    if (size_ < kInline) {
+      inline_[size_++] = frame;
+      return;
+    }
+    if (size_ == kInline) heap_.assign(inline_, inline_ + kInline);
+    heap_.push_back(frame);
+    ++size_;
+  }
+  Frame pop() {
+    --size_;
+    if (size_ < kInline) return inline_[size_];
+    Frame frame = heap_.back();
+    heap_.pop_back();
+    return frame;
+  }
+
+ private:
+  static constexpr size_t kInline = 32;
+
+  Frame inline_[kInline];
+  std::vector<Frame> heap_;
+  size_t size_ = 0;
+};
+
+}  // namespace
+
+// The innermost open container is kept in local variables (`top`), so walking its children
+// touches no stack memory; entering a child container pushes it, leaving one pops it.
+void writeJsonText(const JsonValue& root, std::string& out) {
+  Sink sink(out);
+  FrameStack stack;
+  Frame top{};
+  bool open = false;  // whether `top` holds a container
+  const JsonValue* value = &root;
+  for (;;) {
+    // Write `value`; a non-empty container becomes `top` and its first child is next.
+    switch (value->kind()) {
+      case JsonValue::Kind::Array: {
+        const JsonArray& items = value->asArray();
+        if (items.empty()) {
+          sink.put("[]", 2);
+          break;
+        }
+        sink.put('[');
+        if (open) stack.push(top);
+        top = Frame{items.data() + 1, items.data() + items.size(), nullptr, nullptr};
+        open = true;
+        value = items.data();
+        continue;
+      }
+      case JsonValue::Kind::Object: {
+        const JsonObject::Members& members = value->asObject().members();
+        if (members.empty()) {
+          sink.put("{}", 2);
+          break;
+        }
+        sink.put('{');
+        if (open) stack.push(top);
+        top = Frame{nullptr, nullptr, members.data() + 1, members.data() + members.size()};
+        open = true;
+        putString(members.front().key, sink);
+        sink.put(':');
+        value = &members.front().value;
+        continue;
+      }
+      default:
+        putScalar(*value, sink);
+        break;
+    }
+    // Move to the next child of the innermost container that has one, closing the others.
+    for (;;) {
+      if (!open) return;
+      if (top.itemEnd != nullptr) {
+        if (top.itemCur != top.itemEnd) {
+          sink.put(',');
+          value = top.itemCur++;
+          break;
+        }
+        sink.put(']');
+      } else {
+        if (top.memberCur != top.memberEnd) {
+          sink.put(',');
+          putString(top.memberCur->key, sink);
+          sink.put(':');
+          value = &top.memberCur->value;
+          ++top.memberCur;
+          break;
+        }
+        sink.put('}');
+      }
+      if (stack.empty()) {
+        open = false;
+      } else {
+        top = stack.pop();
+      }
+    }
+  }
+}
+
+void writeJsonString(std::string_view text, std::string& out) {
+  Sink sink(out);
+  putString(text, sink);
+}
+
+void writeJsonDouble(double value, std::string& out) {
+  Sink sink(out);
+  putDouble(value, sink);
 }
 
 }  // namespace tv::json

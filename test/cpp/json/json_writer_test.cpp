@@ -31,67 +31,92 @@ std::string writeString(std::string_view text) {
   return out;
 }
 
+// The escape table of the spec, restated byte by byte.
+std::string expectedEscape(unsigned char b) {
+  switch (b) {
+    case '"':
+      return "\\\"";
+    case '\\':
+      return "\\\\";
+    case 0x08:
+      return "\\b";
+    case 0x09:
+      return "\\t";
+    case 0x0A:
+      return "\\n";
+    case 0x0C:
+      return "\\f";
+    case 0x0D:
+      return "\\r";
+    default:
+      break;
+  }
+  if (b >= 0x20) return std::string(1, static_cast<char>(b));
+  static const char kHex[] = "0123456789abcdef";
+  std::string escape = "\\u00";
+  escape += kHex[b >> 4];
+  escape += kHex[b & 0xF];
+  return escape;
+}
+
 TEST(JsonWriter, EscapesEveryByteAsTheTableSays) {
+  EXPECT_EQ(expectedEscape(0x1B), "\\u001b");
+  EXPECT_EQ(expectedEscape(0x00), "\\u0000");
+  EXPECT_EQ(expectedEscape(0x7F), "\x7F");
   for (int b = 0; b < 256; ++b) {
     const char byte = static_cast<char>(b);
-    std::string expected;
-    switch (b) {
-      case '"':
-        expected = "\\\"";
-        break;
-      case '\\':
-        expected = "\\\\";
-        break;
-      case 0x08:
-        expected = "\\b";
-        break;
-      case 0x09:
-        expected = "\\t";
-        break;
-      case 0x0A:
-        expected = "\\n";
-        break;
-      case 0x0C:
-        expected = "\\f";
-        break;
-      case 0x0D:
-        expected = "\\r";
-        break;
-      default:
-        if (b < 0x20) {
-          static const char kHex[] = "0123456789abcdef";
-          expected = std::string("\\u00") + kHex[b >> 4] + kHex[b & 0xF];
-        } else {
-          expected = std::string(1, byte);
-        }
-    }
-    EXPECT_EQ(writeString(std::string_view(&byte, 1)), "\"" + expected + "\"") << "byte " << b;
+    std::string expected = "\"";
+    expected += expectedEscape(static_cast<unsigned char>(b));
+    expected += '"';
+    EXPECT_EQ(writeString(std::string_view(&byte, 1)), expected) << "byte " << b;
   }
 }
 
 TEST(JsonWriter, EscapesInsideLongRunsAtEveryPosition) {
-  // Bytes to escape at each offset of a text longer than the bulk scan widths.
-  const std::string clean(40, 'a');
-  for (size_t pos = 0; pos < clean.size(); ++pos) {
-    for (char special : {'"', '\\', '\n', '\x01', '\x1f', '\0'}) {
-      std::string text = clean;
-      text[pos] = special;
-      std::string expected = "\"" + clean.substr(0, pos);
-      if (special == '"')
-        expected += "\\\"";
-      else if (special == '\\')
-        expected += "\\\\";
-      else if (special == '\n')
-        expected += "\\n";
-      else if (special == '\x01')
-        expected += "\\u0001";
-      else if (special == '\x1f')
-        expected += "\\u001f";
-      else
-        expected += "\\u0000";
-      expected += clean.substr(pos + 1) + "\"";
-      EXPECT_EQ(writeString(text), expected) << "pos " << pos << " byte " << int(special);
+  // A byte to escape at each offset of texts longer than the bulk scan widths, alone and in
+  // pairs, so every path of the scan (16-byte, 8-byte, byte tail) meets one.
+  for (size_t length : {1u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 40u}) {
+    const std::string clean(length, 'a');
+    for (size_t pos = 0; pos < length; ++pos) {
+      for (unsigned char special : {'"', '\\', '\n', '\x01', '\x1f', '\0', '\x20', '\x7f'}) {
+        std::string text = clean;
+        text[pos] = static_cast<char>(special);
+        std::string expected = "\"";
+        expected += clean.substr(0, pos);
+        expected += expectedEscape(special);
+        expected += clean.substr(pos + 1);
+        expected += '"';
+        EXPECT_EQ(writeString(text), expected) << "pos " << pos << " byte " << int(special);
+        text[length - 1 - pos] = '\t';
+        expected.assign(1, '"');
+        for (unsigned char c : text) expected += expectedEscape(c);
+        expected += '"';
+        EXPECT_EQ(writeString(text), expected) << "pair at " << pos;
+      }
     }
+  }
+}
+
+TEST(JsonWriter, EscapesRandomTextsLikeTheTable) {
+  // Texts of every length up to 100 from an alphabet rich in bytes to escape, at every
+  // alignment of the source, appended after text already in the buffer.
+  std::mt19937 rng(7);
+  const std::string alphabet = std::string("ab/\"\\\x7f\x80\xff\x1f\x20\x00\n\t\x01", 14);
+  std::string storage(256, ' ');
+  for (int round = 0; round < 20000; ++round) {
+    const size_t length = rng() % 101;
+    const size_t offset = rng() % 16;
+    const bool sparse = round % 2 == 0;
+    for (size_t i = 0; i < length; ++i) {
+      storage[offset + i] = sparse && rng() % 8 != 0 ? 'x' : alphabet[rng() % alphabet.size()];
+    }
+    const std::string_view text(storage.data() + offset, length);
+    std::string expected = "prefix\"";
+    for (unsigned char c : text) expected += expectedEscape(c);
+    expected += '"';
+    std::string out = "prefix";
+    writeJsonString(text, out);
+    ASSERT_EQ(out, expected) << "round " << round;
   }
 }
 
@@ -101,6 +126,14 @@ TEST(JsonWriter, CopiesDelSolidusAndNonAsciiUnchanged) {
   const std::string text = "\xE2\x80\xA8\xE2\x80\xA9\xC3\xA9\xF0\x9F\x98\x80\xFF\x80";
   EXPECT_EQ(writeString(text), "\"" + text + "\"");
   EXPECT_EQ(writeString(""), "\"\"");
+  // Every byte that is copied, in long runs that go through the bulk scan.
+  std::string copied;
+  for (int round = 0; round < 3; ++round) {
+    for (int b = 0x20; b < 0x100; ++b) {
+      if (b != '"' && b != '\\') copied += static_cast<char>(b);
+    }
+  }
+  EXPECT_EQ(writeString(copied), "\"" + copied + "\"");
   EXPECT_EQ(writeString("\x1b[31mred"), "\"\\u001b[31mred\"");
 }
 
@@ -215,7 +248,9 @@ TEST(JsonWriter, DoublesRoundTripAndPickTheNotationByExponent) {
     if (!nearBoundary) {
       ASSERT_EQ(scientific, e < -5 || e > 15) << text;
     }
-    if (!scientific) ASSERT_NE(text.find('.'), std::string::npos) << text;
+    if (!scientific) {
+      ASSERT_NE(text.find('.'), std::string::npos) << text;
+    }
     // Shortest: to_chars in scientific form gives the same count of significant digits.
     char sci[40];
     auto sciEnd = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific).ptr;
@@ -281,7 +316,10 @@ TEST(JsonWriter, WritesWideContainersAfterDeepOnes) {
   items.push_back(JsonValue::integer(1));
   items.push_back(JsonValue::array());
   const std::string out = write(JsonValue::array(std::move(items)));
-  EXPECT_EQ(out, "[" + std::string(201, '[') + std::string(201, ']') + ",1,[]]");
+  std::string expected(202, '[');
+  expected.append(201, ']');
+  expected += ",1,[]]";
+  EXPECT_EQ(out, expected);
 }
 
 }  // namespace
