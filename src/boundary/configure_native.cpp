@@ -1,6 +1,7 @@
 #include "boundary/arguments.h"
 #include "boundary/callbacks.h"
 #include "boundary/results.h"
+#include "config/config_in_force.h"
 
 namespace tv::boundary {
 
@@ -9,9 +10,7 @@ napi_value configure_native(napi_env env, napi_callback_info info) {
   if (!slots) return settleCall(env, slots.error());
   auto text = readTextArgument(env, (*slots)[0]);
   if (!text) return settleCall(env, text.error());
-  // Installing a configuration is not in place yet.
-  return settleCall(
-      env, CallError{StatusCode::GenericFailure, "configureNative is not available yet", nullptr});
+  return settleCall(env, returnBoolean(env, config::configureNative(*text)));
 }
 
 }  // namespace tv::boundary

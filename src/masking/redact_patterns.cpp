@@ -9,7 +9,6 @@ void applyRedactPatterns(std::string& text, const MaskingContext& context) {
   // pattern matches is never copied.
   std::string replaced;
   for (const regex::Regex& regex : context.redactRegexes) {
-    replaced.clear();
     if (regex.replaceAll(text, kRedacted, replaced)) text.swap(replaced);
   }
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "masking/string_treatment.h"
+#include "regex/regex.h"
 
 namespace tv::masking {
 namespace {
@@ -54,6 +57,70 @@ TEST(StripAnsiEscapes, LeavesTextWithoutIntroducersAlone) {
   stripAnsiEscapes(text);
   EXPECT_EQ(text.data(), before);
   EXPECT_EQ(text.size(), 106u);
+}
+
+// The scanner against the escape pattern itself, run by the regex engine.
+TEST(StripAnsiEscapes, EqualsTheEscapePatternOnRandomText) {
+  const std::string pattern =
+      R"([\x1b\x9b]\[[()#;?]*(?:[0-9]{1,4}(?:;[0-9]{0,4})*)?[0-9A-ORZcf-nqry=><])";
+  ASSERT_EQ(pattern.size(), 71u);
+  Result<regex::Regex> escape = regex::Regex::compile(pattern);
+  ASSERT_TRUE(escape.ok()) << escape.error();
+
+  // Pieces that the pattern cares about, plus multibyte text: characters whose UTF-8 form holds
+  // 0x9B or starts with 0xC2, and a 4-byte one.
+  const std::vector<std::string> pieces = {
+      "\x1b",
+      "\x1b[",
+      "\xc2\x9b",
+      "\xc2\x9b[",
+      "[",
+      "[",
+      ";",
+      ";",
+      "?",
+      "(",
+      ")",
+      "#",
+      "0",
+      "1",
+      "2",
+      "5",
+      "9",
+      "1234",
+      "m",
+      "A",
+      "O",
+      "P",
+      "R",
+      "Z",
+      "c",
+      "f",
+      "n",
+      "o",
+      "q",
+      "r",
+      "y",
+      "=",
+      ">",
+      "<",
+      "x",
+      " ",
+      "\x07",
+      "\xc3\x9b",
+      "\xc2\xa9",
+      "\xe4\x9b\x80",
+      "\xf0\x9f\x98\x80",
+  };
+  std::mt19937 random(1234);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    for (int n = random() % 24; n > 0; --n) text += pieces[random() % pieces.size()];
+    std::string expected = text;
+    std::string replaced;
+    if (escape->replaceAll(text, "", replaced)) expected = replaced;
+    ASSERT_EQ(stripped(text), expected) << "text: " << text;
+  }
 }
 
 }  // namespace
