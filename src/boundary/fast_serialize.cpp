@@ -3,7 +3,10 @@
 #include "boundary/arguments.h"
 #include "boundary/callbacks.h"
 #include "boundary/results.h"
+#include "config/config_in_force.h"
 #include "json/json_value.h"
+#include "masking/masking_context.h"
+#include "serialize/host_value_conversion.h"
 #include "serialize/log_entry.h"
 
 namespace tv::boundary {
@@ -19,9 +22,11 @@ bool isUndefinedOrNull(napi_env env, napi_value value) {
 
 json::JsonValue metadataTree(napi_env env, napi_value metadata) {
   if (isUndefinedOrNull(env, metadata)) return json::JsonValue::null();
-  // Host value conversion of every other kind is not wired in yet; until it is, such
-  // metadata is logged as no metadata.
-  return json::JsonValue::null();
+  const auto context = masking::MaskingContext::masked(config::currentConfig());
+  serialize::HostPathSet path;
+  auto converted = serialize::convertHostValue(env, metadata, 0, path, context);
+  // Unreadable metadata is logged as no metadata; a host exception stays pending.
+  return converted ? std::move(*converted) : json::JsonValue::null();
 }
 
 }  // namespace

@@ -1,0 +1,235 @@
+#include "serialize/host_value_conversion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "masking/key_classification.h"
+#include "masking/markers.h"
+#include "masking/string_treatment.h"
+#include "serialize/host_error_object.h"
+#include "serialize/host_handle_scopes.h"
+#include "serialize/host_string_value.h"
+#include "serialize/limit_markers.h"
+
+namespace tv::serialize {
+
+namespace {
+
+using json::JsonValue;
+
+// An array or plain object whose members are being converted, into the array or object that
+// `slot` already holds. The slot lies in the parent's member storage (reserved up front, so it
+// never moves) or is the root. An object's members are collected in host order and sorted when
+// the frame finishes.
+struct Frame {
+  napi_value container;
+  napi_value names;  // plain objects: the property-name list
+  JsonValue* slot;
+  uint64_t memberDepth;
+  uint32_t total;  // reported length, or number of names
+  uint32_t limit;  // members converted: min(total, the cap)
+  uint32_t next;
+  bool isArray;
+};
+
+class HostValueWalk {
+ public:
+  HostValueWalk(napi_env env, HostPathSet& path, const masking::MaskingContext& context)
+      : host_(env), scopes_(host_), path_(path), context_(context) {}
+
+  HostResult<JsonValue> run(napi_value value, uint64_t depth) {
+    JsonValue root;
+    if (auto converted = convertInto(value, depth, root); !converted) {
+      return fail(converted.error());
+    }
+    while (!frames_.empty()) {
+      const size_t top = frames_.size() - 1;
+      HostStatus step = frames_[top].next == frames_[top].limit ? finishFrame(top)
+                        : frames_[top].isArray                  ? convertItem(top)
+                                                                : convertMember(top);
+      if (!step) return fail(step.error());
+    }
+    return root;
+  }
+
+ private:
+  HostStatus convertInto(napi_value value, uint64_t depth, JsonValue& slot) {
+    if (depth > context_.maxDepth()) {
+      slot = JsonValue::string(kMaxDepthMarker);
+      return {};
+    }
+    auto type = host_.typeOf(value);
+    if (!type) return fail(type.error());
+    switch (*type) {
+      case napi_undefined:
+      case napi_null:
+        return {};
+      case napi_boolean: {
+        auto flag = host_.boolValue(value);
+        if (!flag) return fail(flag.error());
+        slot = JsonValue::boolean(*flag);
+        return {};
+      }
+      case napi_number: {
+        auto number = host_.numberValue(value);
+        if (!number) return fail(number.error());
+        if (std::isfinite(*number)) slot = JsonValue::number(*number);
+        return {};
+      }
+      case napi_string: {
+        auto text = host_.stringValue(value);
+        if (!text) return fail(text.error());
+        slot = processedStringValue(*text, context_);
+        return {};
+      }
+      case napi_symbol:
+      case napi_function:
+      case napi_external:
+        slot = JsonValue::string(kUnsupportedMarker);
+        return {};
+      case napi_object:
+        return convertObject(value, depth, slot);
+      default:  // bigint, and type codes this add-on does not know
+        return {};
+    }
+  }
+
+  // A value of type object is already its own object handle, so it is not coerced. An error
+  // object never enters the path (nothing below it is walked), so it cannot be met again on it.
+  HostStatus convertObject(napi_value object, uint64_t depth, JsonValue& slot) {
+    auto isError = host_.isError(object);
+    if (!isError) return fail(isError.error());
+    if (*isError) {
+      auto error = convertErrorObject(host_, object, context_);
+      if (!error) return fail(error.error());
+      slot = std::move(*error);
+      return {};
+    }
+    auto onPath = path_.contains(host_, scopes_, object);
+    if (!onPath) return fail(onPath.error());
+    if (*onPath) {
+      slot = JsonValue::string(kCircularMarker);
+      return {};
+    }
+    auto isArray = host_.isArray(object);
+    if (!isArray) return fail(isArray.error());
+    napi_value names = nullptr;
+    if (!*isArray) {
+      auto list = host_.propertyNames(object);
+      if (!list) return fail(list.error());
+      names = *list;
+    }
+    auto total = host_.arrayLength(*isArray ? object : names);
+    if (!total) return fail(total.error());
+    if (*total == 0) {
+      slot = *isArray ? JsonValue::array() : JsonValue::object();
+      return {};
+    }
+    if (auto pushed = path_.push(host_, scopes_, object); !pushed) return pushed;
+    const uint32_t cap = *isArray ? kMaxArrayItems : kMaxObjectMembers;
+    const uint32_t limit = std::min(*total, cap);
+    // One more for the marker of what was left out.
+    const size_t reserved = limit + (*total > cap ? 1 : 0);
+    if (*isArray) {
+      slot = JsonValue::array();
+      slot.asArray().reserve(reserved);
+    } else {
+      slot = JsonValue::object();
+      slot.asObject().reserve(reserved);
+    }
+    frames_.push_back(Frame{object, names, &slot, depth + 1, *total, limit, 0, *isArray});
+    return {};
+  }
+
+  // Convert* steps may push a child frame, which can move `frames_`; they do not touch their
+  // frame after the push.
+  HostStatus convertItem(size_t index) {
+    if (auto scoped = scopes_.beforeMember(index); !scoped) return scoped;
+    Frame& frame = frames_[index];
+    auto item = host_.element(frame.container, frame.next++);
+    if (!item) return fail(item.error());
+    JsonValue& slot = frame.slot->asArray().emplace_back();
+    return convertInto(*item, frame.memberDepth, slot);
+  }
+
+  HostStatus convertMember(size_t index) {
+    if (auto scoped = scopes_.beforeMember(index); !scoped) return scoped;
+    Frame& frame = frames_[index];
+    auto name = host_.element(frame.names, frame.next++);
+    if (!name) return fail(name.error());
+    auto key = host_.stringValue(*name);
+    if (!key) return fail(key.error());
+    // Such a name cannot be passed to the host as a property name.
+    if (std::memchr(key->data(), '\0', key->size()) != nullptr) {
+      return hostFailure(napi_name_expected, "property name contains NUL");
+    }
+    const masking::KeyClass keyClass = masking::classifyKey(*key, context_);
+    json::JsonMember& member =
+        frame.slot->asObject().members().emplace_back(json::JsonMember{std::string(*key), {}});
+    if (keyClass.kind == masking::KeyClass::Kind::Sensitive) {
+      member.value = JsonValue::string(masking::kRedacted);
+      return {};
+    }
+    auto value = host_.property(frame.container, *name);
+    if (!value) return fail(value.error());
+    if (keyClass.kind == masking::KeyClass::Kind::MaskedByRule) {
+      return maskRuleMember(*value, keyClass.rule->spec, member.value);
+    }
+    return convertInto(*value, frame.memberDepth, member.value);
+  }
+
+  // Masked whatever the depth; a value that is not a string is not looked into.
+  HostStatus maskRuleMember(napi_value value, const config::MaskSpec& spec, JsonValue& slot) {
+    auto type = host_.typeOf(value);
+    if (!type) return fail(type.error());
+    if (*type != napi_string) {
+      slot = JsonValue::string(masking::kRedacted);
+      return {};
+    }
+    auto text = host_.stringValue(value);
+    if (!text) return fail(text.error());
+    slot = JsonValue::string(masking::maskRuleValue(std::string(*text), spec));
+    return {};
+  }
+
+  HostStatus finishFrame(size_t index) {
+    const Frame& frame = frames_[index];
+    const uint32_t omitted = frame.total - frame.limit;
+    if (frame.isArray) {
+      if (omitted > 0)
+        frame.slot->asArray().push_back(JsonValue::string(itemsOmittedMarker(omitted)));
+    } else {
+      json::JsonObject::Members& members = frame.slot->asObject().members();
+      // Last, so it replaces a converted member of the same name.
+      if (omitted > 0) {
+        members.push_back(json::JsonMember{std::string(kTruncatedKey),
+                                           JsonValue::string(keysOmittedMarker(omitted))});
+      }
+      *frame.slot = JsonValue::object(json::JsonObject::fromUnordered(std::move(members)));
+    }
+    frames_.pop_back();
+    if (auto left = path_.pop(host_, scopes_); !left) return left;
+    return scopes_.frameFinished(index);
+  }
+
+  HostValueReader host_;
+  HostHandleScopes scopes_;
+  HostPathSet& path_;
+  const masking::MaskingContext& context_;
+  std::vector<Frame> frames_;
+};
+
+}  // namespace
+
+HostResult<json::JsonValue> convertHostValue(napi_env env, napi_value value, uint32_t depth,
+                                             HostPathSet& path,
+                                             const masking::MaskingContext& context) {
+  HostValueWalk walk(env, path, context);
+  return walk.run(value, depth);
+}
+
+}  // namespace tv::serialize
