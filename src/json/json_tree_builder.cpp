@@ -22,7 +22,7 @@ class TreeBuilder {
   void beginObject() { open_.push_back({true, members_.size()}); }
   void key(std::string_view key) { keys_.emplace_back(key); }
 
-  void value(JsonValue value) {
+  void value(JsonValue&& value) {
     if (open_.empty()) {
       root_ = std::move(value);
     } else if (open_.back().isObject) {
@@ -59,30 +59,47 @@ class TreeBuilder {
 
   // Members in text order become an object in key order, the last of a repeated key winning.
   // Keys written ascending, the usual case, need no sorting; otherwise indices are sorted
-  // (stable, so among equal keys the text order stays) and each member is moved only once.
+  // (stably, so equal keys keep their text order) and each member is moved only once.
   JsonObject takeMembers(JsonObject::Members::iterator first) {
     const size_t count = static_cast<size_t>(members_.end() - first);
     JsonObject object;
-    object.reserve(count);
+    JsonObject::Members& sorted = object.members();
+    sorted.reserve(count);
     bool ascending = true;
     for (size_t i = 1; i < count && ascending; ++i) ascending = first[i - 1].key < first[i].key;
     if (ascending) {
-      for (size_t i = 0; i < count; ++i) {
-        object.appendInOrder(std::move(first[i].key), std::move(first[i].value));
-      }
+      sorted.insert(sorted.end(), std::make_move_iterator(first),
+                    std::make_move_iterator(members_.end()));
       return object;
     }
-    order_.resize(count);
-    for (size_t i = 0; i < count; ++i) order_[i] = static_cast<uint32_t>(i);
-    std::stable_sort(order_.begin(), order_.end(),
-                     [&](uint32_t a, uint32_t b) { return first[a].key < first[b].key; });
+    sortOrder(first, count);
     for (size_t i = 0; i < count; ++i) {
       JsonMember& member = first[order_[i]];
       if (i + 1 < count && first[order_[i + 1]].key == member.key) continue;
-      object.appendInOrder(std::move(member.key), std::move(member.value));
+      sorted.push_back(std::move(member));
     }
     return object;
   }
+
+  // Fills `order_` with the member indices in stable key order. Objects are mostly small,
+  // where insertion sort beats the merge sort's buffer allocation.
+  void sortOrder(JsonObject::Members::iterator first, size_t count) {
+    order_.resize(count);
+    for (size_t i = 0; i < count; ++i) order_[i] = static_cast<uint32_t>(i);
+    const auto keyLess = [&](uint32_t a, uint32_t b) { return first[a].key < first[b].key; };
+    if (count > kInsertionSortLimit) {
+      std::stable_sort(order_.begin(), order_.end(), keyLess);
+      return;
+    }
+    for (size_t i = 1; i < count; ++i) {
+      const uint32_t index = order_[i];
+      size_t j = i;
+      for (; j > 0 && keyLess(index, order_[j - 1]); --j) order_[j] = order_[j - 1];
+      order_[j] = index;
+    }
+  }
+
+  static constexpr size_t kInsertionSortLimit = 24;
 
   std::vector<OpenContainer> open_;
   JsonArray items_;

@@ -80,6 +80,7 @@ TEST(JsonReader, RejectsTextsOutsideTheGrammar) {
       "1e400",
       "-1e400",
       "1.8e308",
+      "1" + std::string(400, '0'),  // an integer literal beyond the double range
       "\"abc",
       "\"a\tb\"",  // raw control characters
       "\"\x01\"",
@@ -128,6 +129,23 @@ TEST(JsonReader, BuildsTreesFromAcceptedTexts) {
       {"[0e400,1e-400,-1e-400]", "[0.0,0.0,-0.0]"},
   };
   for (const Case& c : cases) EXPECT_EQ(parsedText(c.text), c.written) << c.text;
+}
+
+// Small and large objects take different sorting paths; both keep the last repeated value.
+TEST(JsonReader, SortsMembersOfEverySize) {
+  for (int count : {2, 5, 24, 25, 300}) {
+    std::string text = "{";
+    std::string expected = "{";
+    for (int i = count - 1; i >= 0; --i) {
+      const std::string key = "\"k" + std::to_string(1000 + i) + "\":";
+      text += key + "0," + key + std::to_string(i) + (i > 0 ? "," : "}");
+    }
+    for (int i = 0; i < count; ++i) {
+      expected += "\"k" + std::to_string(1000 + i) + "\":" + std::to_string(i) +
+                  (i + 1 < count ? "," : "}");
+    }
+    EXPECT_EQ(parsedText(text), expected) << count;
+  }
 }
 
 TEST(JsonReader, DecodesEscapesToExactBytes) {
