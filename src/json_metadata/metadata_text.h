@@ -1,6 +1,7 @@
 #pragma once
 // Reading the metadata text of a JSON-metadata call into a tree.
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
