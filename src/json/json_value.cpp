@@ -71,8 +71,11 @@ void JsonObject::appendInOrder(std::string key, JsonValue value) {
 
 JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
   if (this != &other) {
+    // `other` may live inside this tree (`v = std::move(v.asArray()[0])`): take it out first,
+    // so that releasing the old tree cannot free what is being assigned.
+    Storage incoming = std::move(other.storage_);
     releaseChildren();
-    storage_ = std::move(other.storage_);
+    storage_ = std::move(incoming);
   }
   return *this;
 }

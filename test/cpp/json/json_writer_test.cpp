@@ -322,5 +322,23 @@ TEST(JsonWriter, WritesWideContainersAfterDeepOnes) {
   EXPECT_EQ(out, expected);
 }
 
+// Regression for JsonValue's move assignment: a descendant moved into its own ancestor used to
+// be freed by the release of the old tree before it was moved in.
+TEST(JsonWriter, WritesATreeAfterADescendantIsMovedIntoItsRoot) {
+  JsonArray inner;
+  inner.push_back(JsonValue::integer(1));
+  inner.push_back(JsonValue::array());
+  JsonObject member;
+  member.insertOrAssign("k", JsonValue::array(std::move(inner)));
+  JsonArray outer;
+  outer.push_back(JsonValue::object(std::move(member)));
+  outer.push_back(JsonValue::string("dropped"));
+  JsonValue root = JsonValue::array(std::move(outer));
+  root = std::move(root.asArray()[0]);
+  EXPECT_EQ(write(root), R"({"k":[1,[]]})");
+  root = std::move(*root.asObject().find("k"));
+  EXPECT_EQ(write(root), "[1,[]]");
+}
+
 }  // namespace
 }  // namespace tv::json
