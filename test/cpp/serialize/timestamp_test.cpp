@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -88,33 +89,45 @@ TEST(Timestamp, OutOfRangeKeepsTheNumberKind) {
   EXPECT_TRUE(formatTimestamp(0).isString());
 }
 
-// Independent check of the calendar: walk day by day over several 400-year cycles around
-// the epoch and year 0, counting months and leap years the slow way.
-TEST(Timestamp, AgreesWithADayByDayCalendarWalk) {
-  auto isLeap = [](long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; };
-  auto daysIn = [&](long y, int m) {
-    static const int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && isLeap(y) ? 29 : kLengths[m - 1];
-  };
-  auto expectedText = [](long y, int m, int d) {
-    char buf[80];
-    if (y >= 0 && y <= 9999) {
-      std::snprintf(buf, sizeof buf, "\"%04ld-%02d-%02dT00:00:00+00:00\"", y, m, d);
-    } else {
-      std::snprintf(buf, sizeof buf, "\"%c%04ld-%02d-%02dT00:00:00+00:00\"", y < 0 ? '-' : '+',
-                    y < 0 ? -y : y, m, d);
-    }
-    return std::string(buf);
-  };
-  // Start at -1200-01-01: days from there to 1970-01-01 counted the slow way.
-  long startYear = -1200;
+bool isLeap(long y) {
+  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+int daysIn(long y, int m) {
+  static const int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && isLeap(y) ? 29 : kLengths[m - 1];
+}
+
+std::string midnightText(long y, int m, int d) {
+  char buf[80];
+  if (y >= 0 && y <= 9999) {
+    std::snprintf(buf, sizeof buf, "\"%04ld-%02d-%02dT00:00:00+00:00\"", y, m, d);
+  } else {
+    std::snprintf(buf, sizeof buf, "\"%c%04ld-%02d-%02dT00:00:00+00:00\"", y < 0 ? '-' : '+',
+                  y < 0 ? -y : y, m, d);
+  }
+  return buf;
+}
+
+// Days from 1970-01-01 to January 1 of `year`, counted year by year.
+long daysToJanuaryFirst(long year) {
   long days = 0;
-  for (long y = startYear; y < 1970; ++y) days -= isLeap(y) ? 366 : 365;
+  for (long y = year; y < 1970; ++y) days -= isLeap(y) ? 366 : 365;
+  for (long y = 1970; y < year; ++y) days += isLeap(y) ? 366 : 365;
+  return days;
+}
+
+// Independent check of the calendar: walks `count` days from January 1 of `startYear`,
+// counting months and leap years the slow way, and checks every `stride`-th midnight plus the
+// days around each end of February.
+void walkCalendar(long startYear, long count, long stride) {
+  long days = daysToJanuaryFirst(startYear);
   long y = startYear;
   int m = 1, d = 1;
-  for (long step = 0; step < 146097L * 9; ++step) {
-    if (step % 97 == 0 || (m == 2 && d >= 28) || (m == 3 && d == 1)) {
-      ASSERT_EQ(written(static_cast<double>(days) * 86400000.0), expectedText(y, m, d))
+  for (long step = 0; step < count; ++step) {
+    if (step % stride == 0 || (m == 2 && d >= 28) || (m == 3 && d == 1) || (m == 12 && d == 31) ||
+        (m == 1 && d == 1)) {
+      ASSERT_EQ(written(static_cast<double>(days) * 86400000.0), midnightText(y, m, d))
           << "days " << days;
     }
     ++days;
@@ -126,6 +139,21 @@ TEST(Timestamp, AgreesWithADayByDayCalendarWalk) {
       }
     }
   }
+}
+
+TEST(Timestamp, AgreesWithADayByDayCalendarWalk) {
+  walkCalendar(-1200, 146097L * 9, 97);  // nine 400-year cycles across year 0 and 1970
+}
+
+TEST(Timestamp, AgreesWithTheCalendarWalkAtBothEndsOfTheRange) {
+  // The first 800 years of the range, and its last 800 years up to +262142-12-31.
+  walkCalendar(-262143, 146097L * 2, 13);
+  walkCalendar(261343, 146097L * 2, 13);
+  EXPECT_EQ(daysToJanuaryFirst(-262143) * 86400000L, -8334601228800000L);
+  EXPECT_EQ(daysToJanuaryFirst(262143) * 86400000L - 1, 8210266876799999L);
+  // One day before the first day of year -262143 (the count the spec quotes as its lower end)
+  // lies in year -262144, outside the range.
+  EXPECT_EQ(written((daysToJanuaryFirst(-262143) - 1) * 86400000.0), "-8334601315200000.0");
 }
 
 }  // namespace
