@@ -25,10 +25,15 @@ thread_local Scratch scratch;
 class Backtracker {
  public:
   Backtracker(const Program& program, std::string_view text, size_t from)
-      : program_(program), text_(text), from_(from), width_(text.size() - from + 1) {
+      : program_(program),
+        text_(text),
+        from_(from),
+        width_(text.size() - from + 1),
+        scratch_(scratch) {
     const size_t words = (program.insts.size() * width_ + 63) / 64;
-    if (scratch.visited.size() < words) scratch.visited.resize(words);
-    std::memset(scratch.visited.data(), 0, words * sizeof(uint64_t));
+    if (scratch_.visited.size() < words) scratch_.visited.resize(words);
+    visited_ = scratch_.visited.data();
+    std::memset(visited_, 0, words * sizeof(uint64_t));
   }
 
   std::optional<Match> search(SearchOptions options) {
@@ -50,7 +55,7 @@ class Backtracker {
   // True when (state, pos) is new; marks it visited.
   bool visit(uint32_t state, size_t pos) {
     const size_t bit = state * width_ + (pos - from_);
-    uint64_t& word = scratch.visited[bit >> 6];
+    uint64_t& word = visited_[bit >> 6];
     const uint64_t mask = uint64_t{1} << (bit & 63);
     if (word & mask) return false;
     word |= mask;
@@ -60,7 +65,7 @@ class Backtracker {
   // The end of the highest-priority match that begins at `start`. States visited by earlier
   // starts are skipped: they led to no match then and cannot now.
   std::optional<size_t> matchFrom(size_t start) {
-    std::vector<Job>& jobs = scratch.jobs;
+    std::vector<Job>& jobs = scratch_.jobs;
     jobs.clear();
     jobs.push_back({program_.start, start});
     while (!jobs.empty()) {
@@ -104,6 +109,8 @@ class Backtracker {
   std::string_view text_;
   size_t from_;
   size_t width_;
+  Scratch& scratch_;  // looked up once: each thread_local access costs a call
+  uint64_t* visited_;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "regex/closure.h"
 #include "regex/text_input.h"
 
 namespace tv::regex {
@@ -48,11 +49,11 @@ thread_local Scratch scratch;
 class PikeVm {
  public:
   PikeVm(const Program& program, std::string_view text)
-      : insts_(program.insts), program_(program), text_(text) {}
+      : insts_(program.insts), program_(program), text_(text), scratch_(scratch) {}
 
   std::optional<Match> search(size_t from, SearchOptions options) {
-    ThreadList* current = &scratch.lists[0];
-    ThreadList* next = &scratch.lists[1];
+    ThreadList* current = &scratch_.lists[0];
+    ThreadList* next = &scratch_.lists[1];
     current->prepare(insts_.size());
     next->prepare(insts_.size());
     const Prefilter* prefilter =
@@ -110,34 +111,23 @@ class PikeVm {
   // Adds `state` and everything reachable from it without consuming text, depth first in
   // priority order, skipping states the list already holds.
   void addThread(ThreadList& list, uint32_t state, size_t start, size_t pos) {
-    std::vector<uint32_t>& stack = scratch.stack;
+    std::vector<uint32_t>& stack = scratch_.stack;
     stack.push_back(state);
-    while (!stack.empty()) {
-      const uint32_t pc = stack.back();
-      stack.pop_back();
-      if (list.contains(pc)) continue;
-      list.insert(pc, start);
-      const Inst& inst = insts_[pc];
-      switch (inst.op) {
-        case Op::kJump:
-          stack.push_back(inst.out);
-          break;
-        case Op::kSplit:
-          stack.push_back(inst.arg);
-          stack.push_back(inst.out);
-          break;
-        case Op::kAssert:
-          if (assertionHolds(inst.assertion, text_, pos)) stack.push_back(inst.out);
-          break;
-        default:
-          break;
-      }
-    }
+    followEmptyEdges(
+        insts_, stack,
+        [&](uint32_t pc) {
+          if (list.contains(pc)) return false;
+          list.insert(pc, start);
+          return true;
+        },
+        [&](Assertion assertion) { return assertionHolds(assertion, text_, pos); },
+        [](uint32_t, const Inst&) {});
   }
 
   const std::vector<Inst>& insts_;
   const Program& program_;
   std::string_view text_;
+  Scratch& scratch_;  // looked up once: each thread_local access costs a call
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "regex/closure.h"
 #include "regex/program.h"
 #include "unicode/utf8.h"
 
@@ -198,45 +199,40 @@ unsigned char leadByte(char32_t c) {
   return static_cast<unsigned char>(0xF0 | (c >> 18));
 }
 
+void addFirstBytes(const ClassMatcher& matcher, std::array<bool, 256>& bytes) {
+  for (int c = 0; c < 0x80; ++c) bytes[c] = bytes[c] || matcher.matches(c);
+  for (const CodePointRange& range : matcher.ranges) {
+    for (int b = leadByte(range.first); b <= leadByte(range.last); ++b) bytes[b] = true;
+  }
+  if (matcher.matchesInvalid) {
+    for (int b = 0x80; b < 0x100; ++b) bytes[b] = true;
+  }
+}
+
 // Walks the empty-width closure of the start state and records the first byte of every
 // character that can be consumed first. False when a match can be empty.
 bool collectFirstBytes(const Program& program, std::array<bool, 256>& bytes) {
   std::vector<bool> seen(program.insts.size(), false);
   std::vector<uint32_t> stack{program.start};
-  while (!stack.empty()) {
-    const uint32_t pc = stack.back();
-    stack.pop_back();
-    if (seen[pc]) continue;
-    seen[pc] = true;
-    const Inst& inst = program.insts[pc];
-    switch (inst.op) {
-      case Op::kMatch:
-        return false;
-      case Op::kChar:
-        bytes[leadByte(inst.arg)] = true;
-        break;
-      case Op::kClass: {
-        const ClassMatcher& matcher = program.classes[inst.arg];
-        for (int c = 0; c < 0x80; ++c) bytes[c] = bytes[c] || matcher.matches(c);
-        for (const CodePointRange& range : matcher.ranges) {
-          for (int b = leadByte(range.first); b <= leadByte(range.last); ++b) bytes[b] = true;
+  bool canBeEmpty = false;
+  followEmptyEdges(
+      program.insts, stack,
+      [&](uint32_t pc) {
+        if (seen[pc]) return false;
+        seen[pc] = true;
+        return true;
+      },
+      [](Assertion) { return true; },
+      [&](uint32_t, const Inst& inst) {
+        if (inst.op == Op::kMatch) {
+          canBeEmpty = true;
+        } else if (inst.op == Op::kChar) {
+          bytes[leadByte(inst.arg)] = true;
+        } else {
+          addFirstBytes(program.classes[inst.arg], bytes);
         }
-        if (matcher.matchesInvalid) {
-          for (int b = 0x80; b < 0x100; ++b) bytes[b] = true;
-        }
-        break;
-      }
-      case Op::kSplit:
-        stack.push_back(inst.arg);
-        stack.push_back(inst.out);
-        break;
-      case Op::kJump:
-      case Op::kAssert:
-        stack.push_back(inst.out);
-        break;
-    }
-  }
-  return true;
+      });
+  return !canBeEmpty;
 }
 
 }  // namespace

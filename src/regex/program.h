@@ -3,9 +3,11 @@
 // in engines.h. Instructions are stored in one vector and refer to each other by index.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "regex/ascii_dfa.h"
 #include "regex/prefilter.h"
 #include "regex/syntax_tree.h"
 #include "unicode/properties.h"
@@ -53,6 +55,7 @@ struct Program {
   // Every match begins at the start of the text (\A or ^ without (?m) on every path).
   bool anchoredStart = false;
   Prefilter prefilter;
+  std::optional<AsciiDfa> dfa;  // absent when the pattern needs too many states
 };
 
 }  // namespace tv::regex

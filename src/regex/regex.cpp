@@ -14,6 +14,7 @@ Result<Regex> Regex::compile(std::string_view pattern) {
   Result<Program> program = compileProgram(*parsed, pattern);
   if (!program) return fail(program.error());
   program->prefilter = buildPrefilter(*parsed->root, *program);
+  program->dfa = AsciiDfa::build(*program);
   return Regex(std::make_shared<const Program>(std::move(*program)));
 }
 
@@ -30,20 +31,33 @@ const std::string& Regex::pattern() const {
 
 namespace {
 
-// The literal tests that run before any engine. Sets `from` forward when every match
-// begins with the literal; returns the match itself when the pattern is only that literal.
-enum class Screen { kNoMatch, kMatched, kSearch };
+// The cheap tests that run before any engine: the required literal, then the ASCII DFA.
+// Sets `from` forward when every match begins with the literal; gives the match itself when
+// the pattern is only that literal. `kExists` means a match exists but its span is unknown.
+enum class Screen { kNoMatch, kMatched, kExists, kSearch };
 
-Screen screen(const Prefilter& prefilter, std::string_view text, size_t& from, Match& match) {
+Screen screen(const Program& program, std::string_view text, size_t& from, Match& match) {
   if (from > text.size()) return Screen::kNoMatch;
-  if (!prefilter.hasLiteral) return Screen::kSearch;
-  const size_t at = prefilter.findLiteral(text, from);
-  if (at == std::string_view::npos) return Screen::kNoMatch;
-  if (prefilter.literalIsWholePattern) {
-    match = {at, at + prefilter.literal.size()};
-    return Screen::kMatched;
+  const Prefilter& prefilter = program.prefilter;
+  if (prefilter.hasLiteral) {
+    const size_t at = prefilter.findLiteral(text, from);
+    if (at == std::string_view::npos) return Screen::kNoMatch;
+    if (prefilter.literalIsWholePattern) {
+      match = {at, at + prefilter.literal.size()};
+      return Screen::kMatched;
+    }
+    if (prefilter.literalIsPrefix) from = at;
   }
-  if (prefilter.literalIsPrefix) from = at;
+  if (program.dfa) {
+    switch (program.dfa->search(text, from)) {
+      case AsciiDfa::Answer::kNoMatch:
+        return Screen::kNoMatch;
+      case AsciiDfa::Answer::kMatch:
+        return Screen::kExists;
+      case AsciiDfa::Answer::kUnknown:
+        break;
+    }
+  }
   return Screen::kSearch;
 }
 
@@ -52,10 +66,11 @@ Screen screen(const Prefilter& prefilter, std::string_view text, size_t& from, M
 bool Regex::isMatch(std::string_view text) const {
   size_t from = 0;
   Match match{};
-  switch (screen(program_->prefilter, text, from, match)) {
+  switch (screen(*program_, text, from, match)) {
     case Screen::kNoMatch:
       return false;
     case Screen::kMatched:
+    case Screen::kExists:
       return true;
     case Screen::kSearch:
       break;
@@ -66,11 +81,12 @@ bool Regex::isMatch(std::string_view text) const {
 
 std::optional<Match> Regex::find(std::string_view text, size_t from) const {
   Match match{};
-  switch (screen(program_->prefilter, text, from, match)) {
+  switch (screen(*program_, text, from, match)) {
     case Screen::kNoMatch:
       return std::nullopt;
     case Screen::kMatched:
       return match;
+    case Screen::kExists:
     case Screen::kSearch:
       break;
   }

@@ -111,21 +111,28 @@ void expectEnginesAgree(const Regex& regex, const std::string& text) {
     if (from == 0) {
       EXPECT_EQ(regex.isMatch(text), reference.has_value());
     }
+    if (program.dfa) {
+      const AsciiDfa::Answer answer = program.dfa->search(text, from);
+      if (answer != AsciiDfa::Answer::kUnknown) {
+        EXPECT_EQ(answer == AsciiDfa::Answer::kMatch, reference.has_value()) << "ASCII DFA";
+      }
+    }
   }
 }
 
 TEST(RegexEngines, AgreeOnRandomPatternsAndTexts) {
   Generator generator(12345);
-  int compiled = 0;
+  int withDfa = 0;
   for (int round = 0; round < 3000; ++round) {
     const std::string pattern = generator.anyPattern();
     Result<Regex> regex = Regex::compile(pattern);
     ASSERT_TRUE(regex.ok()) << pattern << ": " << regex.error();
-    ++compiled;
+    withDfa += regex->program().dfa.has_value();
     for (int t = 0; t < 8; ++t) expectEnginesAgree(*regex, generator.text(t % 2 == 0));
     if (HasFailure()) return;
   }
-  EXPECT_EQ(compiled, 3000);
+  // The DFA is compared above only where it was built: it must be for most small patterns.
+  EXPECT_GT(withDfa, 2500);
 }
 
 TEST(RegexEngines, AgreeWithStdRegexOnAsciiPatterns) {
@@ -148,6 +155,31 @@ TEST(RegexEngines, AgreeWithStdRegexOnAsciiPatterns) {
     }
     if (HasFailure()) return;
   }
+}
+
+TEST(RegexEngines, AsciiDfaLeavesNonAsciiTextToTheEngines) {
+  Result<Regex> regex = Regex::compile("\\bab\\b");
+  ASSERT_TRUE(regex.ok());
+  ASSERT_TRUE(regex->program().dfa.has_value());
+  const AsciiDfa& dfa = *regex->program().dfa;
+  EXPECT_EQ(dfa.search("xx ab", 0), AsciiDfa::Answer::kMatch);
+  EXPECT_EQ(dfa.search("xxab", 0), AsciiDfa::Answer::kNoMatch);
+  EXPECT_EQ(dfa.search("x ab\xC3\xA9", 0), AsciiDfa::Answer::kUnknown);
+  EXPECT_FALSE(regex->isMatch("x ab\xC3\xA9"));  // é continues the word
+  EXPECT_EQ(dfa.search("\xC3\xA9"
+                       "ab ",
+                       2),
+            AsciiDfa::Answer::kNoMatch);
+  EXPECT_EQ(dfa.search("\xFF"
+                       "ab ",
+                       1),
+            AsciiDfa::Answer::kMatch);
+
+  // Patterns whose DFA would be large are left to the engines.
+  Result<Regex> large = Regex::compile("[ab]*a[ab]{12}");
+  ASSERT_TRUE(large.ok());
+  EXPECT_FALSE(large->program().dfa.has_value());
+  EXPECT_TRUE(large->isMatch("xxabbbbbbbbbbbbxx"));
 }
 
 TEST(RegexEngines, BacktrackerHandsLongTextsToThePikeVm) {

@@ -1,0 +1,71 @@
+// Nanoseconds per search for the patterns that run on every string of every log line: the
+// typical redaction patterns over 64- and 300-byte texts (most do not match), and masking
+// rules over short keys.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "regex/regex.h"
+
+namespace {
+
+using tv::regex::Regex;
+
+const char* const kEmail = "[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,}";
+const char* const kCard = "\\b\\d{4}(?:[ -]?\\d{4}){3}\\b";
+const char* const kSsn = "\\b\\d{3}-\\d{2}-\\d{4}\\b";
+const char* const kBearer = "(?i)bearer\\s+[a-z0-9._-]+";
+
+// Log-like text of exactly `length` bytes with digits, dashes and words but no secret.
+std::string plainText(size_t length) {
+  const std::string filler =
+      "GET /api/v1/users/12345/orders?limit=20 status=200 took 15ms region=eu-west-1 "
+      "request-id=7f3a-19 user agent Mozilla/5.0 (X11; Linux x86_64) retry=3 cache=miss ";
+  std::string text;
+  while (text.size() < length) text += filler;
+  text.resize(length);
+  return text;
+}
+
+// The plain text with " secret " written over its end.
+std::string textWith(size_t length, const std::string& secret) {
+  std::string text = plainText(length);
+  text.replace(length - secret.size() - 2, secret.size() + 2, " " + secret + " ");
+  return text;
+}
+
+void searchText(benchmark::State& state, const char* pattern, std::string text, bool matches) {
+  const Regex regex = Regex::compile(pattern).value();
+  if (regex.find(text).has_value() != matches) state.SkipWithError("unexpected search result");
+  for (auto _ : state) benchmark::DoNotOptimize(regex.find(text));
+  if (state.thread_index() == 0) state.SetBytesProcessed(state.iterations() * text.size());
+}
+
+void matchKeys(benchmark::State& state, const char* pattern) {
+  const Regex regex = Regex::compile(pattern).value();
+  const std::string keys[] = {"userName",     "creditCardNumber", "password_hash",   "requestId",
+                              "sessionToken", "Card_No",          "shippingAddress", "x-api-key"};
+  for (auto _ : state) {
+    for (const std::string& key : keys) benchmark::DoNotOptimize(regex.isMatch(key));
+  }
+  state.SetItemsProcessed(state.iterations() * std::size(keys));
+}
+
+#define TEXT_BENCHMARKS(name, pattern, secret)                                         \
+  BENCHMARK_CAPTURE(searchText, name##_64_nomatch, pattern, plainText(64), false);     \
+  BENCHMARK_CAPTURE(searchText, name##_64_match, pattern, textWith(64, secret), true); \
+  BENCHMARK_CAPTURE(searchText, name##_300_nomatch, pattern, plainText(300), false);   \
+  BENCHMARK_CAPTURE(searchText, name##_300_match, pattern, textWith(300, secret), true)
+
+TEXT_BENCHMARKS(email, kEmail, "jane.doe@example.com");
+TEXT_BENCHMARKS(card, kCard, "4111 1111 1111 1111");
+TEXT_BENCHMARKS(ssn, kSsn, "123-45-6789");
+TEXT_BENCHMARKS(bearer, kBearer, "Bearer abc.def-123");
+
+// Per key: items/s gives the rate, the time divided by 8 the cost of one key.
+BENCHMARK_CAPTURE(matchKeys, caseless_card, "(?i)card");
+BENCHMARK_CAPTURE(matchKeys, password, "password");
+BENCHMARK_CAPTURE(matchKeys, caseless_token_or_secret, "(?i)(?:token|secret|api[-_]?key)");
+
+}  // namespace
