@@ -9,7 +9,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 
-const addon = require('..');
+const addon = require('../test/node/helpers/addon');
 const { createReference } = require('./js_reference');
 const { entry, config, workloads } = require('./workloads');
 

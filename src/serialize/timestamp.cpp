@@ -9,9 +9,9 @@ namespace tv::serialize {
 
 namespace {
 
-// The millisecond counts whose dates have a year in -262143..262142. The spec also quotes
-// -8334601315200000 as the lower end, but that count is -262144-12-31T00:00:00, one day
-// before the first day of year -262143; the year range is the rule, so the end is this one.
+// The millisecond counts whose dates have a year in -262143..262142. The year range decides:
+// -8334601315200000, sometimes quoted as the lower end, is -262144-12-31T00:00:00, one day
+// before the first day of year -262143, and is written as a number.
 constexpr int64_t kFirstRepresentableMs = -8334601228800000;  // -262143-01-01T00:00:00
 constexpr int64_t kLastRepresentableMs = 8210266876799999;    // +262142-12-31T23:59:59.999
 

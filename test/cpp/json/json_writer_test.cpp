@@ -31,7 +31,7 @@ std::string writeString(std::string_view text) {
   return out;
 }
 
-// The escape table of the spec, restated byte by byte.
+// The escape table, restated byte by byte.
 std::string expectedEscape(unsigned char b) {
   switch (b) {
     case '"':

@@ -70,7 +70,7 @@ TEST(Timestamp, FormatsTheTableOfCases) {
       {-8334601228800000, R"("-262143-01-01T00:00:00+00:00")"},
       {-8334601228799999, R"("-262143-01-01T00:00:00.001+00:00")"},
       {-8334601228800001, "-8334601228800001.0"},
-      // The spec's quoted lower end is -262144-12-31T00:00:00, a year outside -262143..262142,
+      // -8334601315200000 is -262144-12-31T00:00:00, a year outside -262143..262142,
       // so it and the count one below it are numbers.
       {-8334601315200000, "-8334601315200000.0"},
       {-8334601315200001, "-8334601315200001.0"},
@@ -151,7 +151,7 @@ TEST(Timestamp, AgreesWithTheCalendarWalkAtBothEndsOfTheRange) {
   walkCalendar(261343, 146097L * 2, 13);
   EXPECT_EQ(daysToJanuaryFirst(-262143) * 86400000L, -8334601228800000L);
   EXPECT_EQ(daysToJanuaryFirst(262143) * 86400000L - 1, 8210266876799999L);
-  // One day before the first day of year -262143 (the count the spec quotes as its lower end)
+  // One day before the first day of year -262143 (a count sometimes quoted as the lower end)
   // lies in year -262144, outside the range.
   EXPECT_EQ(written((daysToJanuaryFirst(-262143) - 1) * 86400000.0), "-8334601315200000.0");
 }
