@@ -1,6 +1,6 @@
 'use strict';
 // A tour of the engine: a few log entries as the JSON lines it writes, then a masking
-// configuration and the same kind of entry with its sensitive data hidden.
+// configuration and entries with their sensitive data hidden.
 const native = require('..');
 
 const at = Date.UTC(2024, 0, 15, 9, 30, 0, 250);
@@ -9,24 +9,25 @@ const at = Date.UTC(2024, 0, 15, 9, 30, 0, 250);
 function show(label, call) {
   try {
     const result = call();
-    const text = typeof result === 'string' ? result : JSON.stringify(result, null, 2);
-    console.log(`${label}\n  ${text.replace(/\n/g, '\n  ')}`);
+    // The dual result is an object of two lines; print each under its name.
+    const lines =
+      typeof result === 'object'
+        ? Object.entries(result).map(([name, line]) => `${name}: ${line}`)
+        : [String(result)];
+    console.log(`${label}\n  ${lines.join('\n  ')}`);
   } catch (error) {
     console.log(`${label}\n  (not available: ${error.message})`);
   }
 }
 
+const request = { route: '/cart', durationMs: 812, level: 'dropped: the entry keeps its own' };
+
 show('ping', () => native.ping());
 show('plain entry', () => native.fastSerialize('info', 'service started', at, 'checkout'));
-show('object metadata', () =>
-  native.fastSerialize('warn', 'slow request', at, 'checkout', {
-    route: '/cart',
-    durationMs: 812,
-    level: 'ignored: the entry keeps its own level',
-  }),
+// Until a configuration is installed every limit is zero: no nesting, no string content.
+show('object metadata, nothing configured yet', () =>
+  native.fastSerialize('warn', 'slow request', at, 'checkout', request),
 );
-show('string metadata', () => native.fastSerialize('debug', 'note', at, 'checkout', 'cache warm'));
-show('array metadata', () => native.fastSerialize('debug', 'batch', at, 'checkout', [1, 2, 3]));
 
 const config = {
   sensitiveFields: ['password', 'token'],
@@ -38,10 +39,15 @@ const config = {
 };
 show('configureNative', () => native.configureNative(JSON.stringify(config)));
 
+show('object metadata', () => native.fastSerialize('warn', 'slow request', at, 'checkout', request));
+show('string metadata', () => native.fastSerialize('debug', 'note', at, 'checkout', 'cache warm'));
+show('array metadata', () => native.fastSerialize('debug', 'batch', at, 'checkout', [1, 'two', null]));
+
 const customer = {
   email: 'ada.lovelace@example.com',
   password: 'hunter2',
   note: 'paid with 4111-1111-1111-1111',
+  session: { token: 'abc123', started: at },
 };
 show('masked entry', () => native.fastSerialize('info', 'order placed', at, 'checkout', customer));
 show('masked entry from JSON metadata', () =>

@@ -143,4 +143,9 @@ test('arguments beyond the slot count are ignored', () => {
   assert.equal(fastSerialize('i', 'm', 0, 's', undefined, 'extra', Symbol('x')), line);
   // A bad value beyond the read slots is never examined.
   assertCallError(() => fastSerializeFromJson('i', 'm', 0, 's', 5, {}), 'StringExpected', 'Number 5');
+  assert.equal(fastSerializeFromJson('i', 'm', 0, 's', 'null', Symbol('x')), line);
+  assert.deepEqual(fastSerializeFromJsonDual('i', 'm', 0, 's', 'null', 1n), { masked: line, raw: line });
+  // Content that cannot be read answers false and installs nothing, so this process stays
+  // unconfigured; the object after it is never looked at.
+  assert.equal(configureNative('not json', { sensitiveFields: 'wrong kind' }), false);
 });

@@ -31,7 +31,10 @@ test('a fresh process loads the add-on', () => {
   assert.equal(child.stdout, 'pong5');
 });
 
-test('a worker thread gets its own five functions that serialize like the main thread', async () => {
+test('a worker thread gets its own five functions and the main thread\'s configuration', async () => {
+  // Installed for this whole process; the tests above do not depend on it.
+  const config = '{"sensitiveFields":["secret"]}';
+  assert.equal(addon.configureNative(config), true);
   const workerScript = `
     const { parentPort, workerData } = require('node:worker_threads');
     const addon = require(workerData.helper);
@@ -39,11 +42,12 @@ test('a worker thread gets its own five functions that serialize like the main t
       names: Object.keys(addon),
       kinds: Object.values(addon).map((f) => typeof f),
       pong: addon.ping(),
-      line: addon.fastSerialize('warn', 'from worker', 1700000000123, 'svc'),
+      line: addon.fastSerialize('warn', 'from worker', 1700000000123, 'svc', { secret: 's', a: 1 }),
+      confirms: [addon.configureNative(workerData.config), addon.configureNative('{}')],
     });`;
   const worker = new Worker(workerScript, {
     eval: true,
-    workerData: { helper: require.resolve('./helpers/addon') },
+    workerData: { helper: require.resolve('./helpers/addon'), config },
   });
   const [reply] = await Promise.all([
     new Promise((resolve, reject) => {
@@ -55,5 +59,11 @@ test('a worker thread gets its own five functions that serialize like the main t
   assert.deepEqual(reply.names, EXPORT_NAMES);
   assert.deepEqual(reply.kinds, EXPORT_NAMES.map(() => 'function'));
   assert.equal(reply.pong, 'pong');
-  assert.equal(reply.line, addon.fastSerialize('warn', 'from worker', 1700000000123, 'svc'));
+  const mainLine = addon.fastSerialize('warn', 'from worker', 1700000000123, 'svc', {
+    secret: 's',
+    a: 1,
+  });
+  assert.equal(reply.line, mainLine);
+  assert.equal(JSON.parse(reply.line).secret, '[REDACTED]');
+  assert.deepEqual(reply.confirms, [true, false]);
 });
