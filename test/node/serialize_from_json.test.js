@@ -1,0 +1,75 @@
+'use strict';
+// fastSerializeFromJson through the add-on: metadata text in, the entry line (or the fixed
+// error text) out. The first test runs before this process installs its configuration.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { configureNative, fastSerializeFromJson } = require('./helpers/addon');
+
+const INVALID = '[TAMBERVELLE_NATIVE_ERROR]: invalid metadata json';
+const FIXED = { level: 'info', message: 'm', service: 's', timestamp: '1970-01-01T00:00:00+00:00' };
+
+const line = (metadataText) => fastSerializeFromJson('info', 'm', 0, 's', metadataText);
+const entry = (metadataText) => JSON.parse(line(metadataText));
+
+test('before any configuration the all-zero default is in force', () => {
+  // maxDepth 0 cuts every member, maxStringLength 0 leaves "..." of every string.
+  assert.deepEqual(entry('{"a":{"b":1},"c":"x"}'), { ...FIXED, a: '[MAX_DEPTH]', c: '[MAX_DEPTH]' });
+  assert.deepEqual(entry('"text"'), { ...FIXED, metadata: '...' });
+});
+
+test('configuration for the rest of this file', () => {
+  const installed = configureNative(
+    JSON.stringify({
+      sensitiveFields: ['password'],
+      redactPatterns: ['\\d{3}-\\d{4}'],
+      maskingRules: [{ pattern: 'card', flags: 'i', spec: { unmaskEnd: 4, maskChar: '#' } }],
+      maxDepth: 3,
+      maxStringLength: 40,
+    }),
+  );
+  assert.equal(installed, true);
+});
+
+test('invalid metadata text gives the error text in place of the entry', () => {
+  const texts = ['NULL', '{"a":1,}', '{} // c', "{'a':1}", '1 2', '\ufeff{}', '"\\ud800"', '1e400',
+    '['.repeat(128) + ']'.repeat(128)];
+  for (const text of texts) assert.equal(line(text), INVALID, text);
+});
+
+test('blank or null metadata text gives only the four entry keys', () => {
+  const exact = JSON.stringify(FIXED);
+  for (const text of ['', ' \n\t', '\u00a0\u3000', 'null', '\u2028 null \u00a0']) {
+    assert.equal(line(text), exact, JSON.stringify(text));
+  }
+});
+
+test('members are masked by their keys and strings are treated on their way through', () => {
+  const metadata = {
+    user: { name: 'Zoë 漢字 😀', password: 'hunter2', phone: 'call 555-1234' },
+    Card: '4111 2222 3333 4444',
+    log: '\u001b[31mred\u001b[0m',
+    deep: { a: { b: { c: 1 } } },
+    long: 'x'.repeat(50),
+  };
+  assert.deepEqual(entry(JSON.stringify(metadata)), {
+    ...FIXED,
+    user: { name: 'Zoë 漢字 😀', password: '[REDACTED]', phone: 'call [REDACTED]' },
+    Card: '###############4444',
+    log: 'red',
+    deep: { a: { b: { c: '[MAX_DEPTH]' } } },
+    long: `${'x'.repeat(37)}...`,
+  });
+});
+
+test('numbers keep the kind their literal gives', () => {
+  const text = line('{"big":12345678901234567890,"min":-9223372036854775808,"n":42,' +
+    '"over":18446744073709551616,"f":1.0,"negZero":-0,"tiny":1e-400}');
+  for (const member of ['"big":12345678901234567890', '"min":-9223372036854775808', '"n":42',
+    '"over":1.8446744073709552e+19', '"f":1.0', '"negZero":-0.0', '"tiny":0.0']) {
+    assert.ok(text.includes(member), `${member} in ${text}`);
+  }
+});
+
+test('the entry keys win over metadata members of the same name', () => {
+  assert.deepEqual(entry('{"level":"x","message":"y","metadata":1}'), { ...FIXED, metadata: 1 });
+});
