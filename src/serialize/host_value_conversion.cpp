@@ -200,20 +200,51 @@ class HostValueWalk {
     const Frame& frame = frames_[index];
     const uint32_t omitted = frame.total - frame.limit;
     if (frame.isArray) {
-      if (omitted > 0)
+      if (omitted > 0) {
         frame.slot->asArray().push_back(JsonValue::string(itemsOmittedMarker(omitted)));
+      }
     } else {
       json::JsonObject::Members& members = frame.slot->asObject().members();
-      // Last, so it replaces a converted member of the same name.
-      if (omitted > 0) {
-        members.push_back(json::JsonMember{std::string(kTruncatedKey),
-                                           JsonValue::string(keysOmittedMarker(omitted))});
-      }
-      *frame.slot = JsonValue::object(json::JsonObject::fromUnordered(std::move(members)));
+      if (omitted > 0) setTruncatedMarker(members, omitted);
+      if (auto sorted = sortMembers(members); !sorted) return sorted;
     }
     frames_.pop_back();
     if (auto left = path_.pop(host_, scopes_); !left) return left;
     return scopes_.frameFinished(index);
+  }
+
+  // The marker replaces a converted member of its name.
+  static void setTruncatedMarker(json::JsonObject::Members& members, uint32_t omitted) {
+    JsonValue marker = JsonValue::string(keysOmittedMarker(omitted));
+    for (json::JsonMember& member : members) {
+      if (member.key == kTruncatedKey) {
+        member.value = std::move(marker);
+        return;
+      }
+    }
+    members.push_back(json::JsonMember{std::string(kTruncatedKey), std::move(marker)});
+  }
+
+  // The host lists each property name once, so ordering the members in place is enough: no
+  // copy and no allocation, and nothing to do for members that arrived in order.
+  static HostStatus sortMembers(json::JsonObject::Members& members) {
+    const auto byKey = [](const json::JsonMember& a, const json::JsonMember& b) {
+      return a.key < b.key;
+    };
+    const auto notAscending = [](const json::JsonMember& a, const json::JsonMember& b) {
+      return a.key >= b.key;
+    };
+    if (std::adjacent_find(members.begin(), members.end(), notAscending) == members.end()) {
+      return {};
+    }
+    std::sort(members.begin(), members.end(), byKey);
+    const auto sameKey = [](const json::JsonMember& a, const json::JsonMember& b) {
+      return a.key == b.key;
+    };
+    if (std::adjacent_find(members.begin(), members.end(), sameKey) != members.end()) {
+      return hostFailure(napi_generic_failure, "property name listed twice");
+    }
+    return {};
   }
 
   HostValueReader host_;
