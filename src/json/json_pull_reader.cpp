@@ -25,8 +25,9 @@ JsonPullReader::JsonPullReader(std::string_view text, uint32_t maxNesting)
   open_.reserve(std::min<uint32_t>(maxNesting, 128));
 }
 
-void JsonPullReader::skipWhitespace() {
-  while (cur_ < end_ && isWhitespace(*cur_)) ++cur_;
+// Compact text has no whitespace at all, so the first test usually ends the call.
+inline void JsonPullReader::skipWhitespace() {
+  while (cur_ < end_ && static_cast<unsigned char>(*cur_) <= ' ' && isWhitespace(*cur_)) ++cur_;
 }
 
 JsonEvent JsonPullReader::fail() {
