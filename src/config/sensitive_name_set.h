@@ -26,14 +26,18 @@ class SensitiveNameSet {
 
  private:
   std::vector<std::string> names_;  // first occurrence order, each name once
-  // The test runs for every key of every object, so it makes one pass over the key: only
-  // positions whose byte starts some name are looked at, and only the names starting with it.
-  // `byFirstByte_` holds the indexes of the non-empty names grouped by their first byte; the
+  // The test runs for every key of every object, so it makes one pass over the key and filters
+  // each position by the two bytes found there: only where some name starts with that pair are
+  // the names starting with its first byte compared. Names of one byte are found by a byte set.
+  // `byFirstByte_` holds the indexes of the names of two bytes or more grouped by first byte: the
   // names starting with byte b are byFirstByte_[bucketStart_[b] .. bucketStart_[b + 1]).
+  std::vector<uint64_t> startPairs_;  // bit (b0 << 8 | b1) set when a name starts with b0 b1
+  std::array<uint64_t, 4> singleBytes_{};
   std::vector<uint32_t> byFirstByte_;
   std::array<uint32_t, 257> bucketStart_{};
   size_t shortestLength_ = 0;
   bool hasEmptyName_ = false;
+  bool hasSingleByteName_ = false;
 };
 
 }  // namespace tv::config
