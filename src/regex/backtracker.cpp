@@ -65,42 +65,53 @@ class Backtracker {
   // The end of the highest-priority match that begins at `start`. States visited by earlier
   // starts are skipped: they led to no match then and cannot now.
   std::optional<size_t> matchFrom(size_t start) {
-    std::vector<Job>& jobs = scratch_.jobs;
-    jobs.clear();
-    jobs.push_back({program_.start, start});
-    while (!jobs.empty()) {
-      uint32_t pc = jobs.back().state;
-      size_t pos = jobs.back().pos;
-      jobs.pop_back();
+    // The job stack lives in a plain array with a local top: vector bookkeeping written back
+    // to memory on every push and pop showed up as a large share of each step.
+    std::vector<Job>& storage = scratch_.jobs;
+    if (storage.size() < 64) storage.resize(64);
+    Job* jobs = storage.data();
+    size_t top = 0;
+    const Inst* insts = program_.insts.data();
+    const ClassMatcher* classes = program_.classes.data();
+    jobs[top++] = {program_.start, start};
+    while (top > 0) {
+      --top;
+      uint32_t pc = jobs[top].state;
+      size_t pos = jobs[top].pos;
       while (visit(pc, pos)) {
-        const Inst& inst = program_.insts[pc];
-        if (inst.op == Op::kChar || inst.op == Op::kClass) {
-          const TextChar c = charAt(text_, pos);
-          const bool consumes =
-              c.length != 0 &&
-              (inst.op == Op::kChar ? c.codePoint == inst.arg
-                                    : program_.classes[inst.arg].matches(c.codePoint));
-          if (!consumes) break;
-          pc = inst.out;
-          pos += c.length;
-          continue;
+        const Inst& inst = insts[pc];
+        switch (inst.op) {
+          case Op::kChar:
+          case Op::kClass: {
+            const TextChar c = charAt(text_, pos);
+            const bool consumes =
+                c.length != 0 && (inst.op == Op::kChar ? c.codePoint == inst.arg
+                                                       : classes[inst.arg].matches(c.codePoint));
+            if (!consumes) goto failed;
+            pc = inst.out;
+            pos += c.length;
+            continue;
+          }
+          case Op::kSplit:
+            if (top == storage.size()) {
+              storage.resize(storage.size() * 2);
+              jobs = storage.data();
+            }
+            jobs[top++] = {inst.arg, pos};
+            pc = inst.out;
+            continue;
+          case Op::kJump:
+            pc = inst.out;
+            continue;
+          case Op::kAssert:
+            if (!assertionHolds(inst.assertion, text_, pos)) goto failed;
+            pc = inst.out;
+            continue;
+          case Op::kMatch:
+            return pos;
         }
-        if (inst.op == Op::kSplit) {
-          jobs.push_back({inst.arg, pos});
-          pc = inst.out;
-          continue;
-        }
-        if (inst.op == Op::kJump) {
-          pc = inst.out;
-          continue;
-        }
-        if (inst.op == Op::kAssert) {
-          if (!assertionHolds(inst.assertion, text_, pos)) break;
-          pc = inst.out;
-          continue;
-        }
-        return pos;  // Op::kMatch
       }
+    failed:;
     }
     return std::nullopt;
   }

@@ -40,6 +40,25 @@ size_t findEitherByte(std::string_view text, size_t from, unsigned char a, unsig
   return std::string_view::npos;
 }
 
+// memchr on the first byte and a compare at each hit beats memmem's setup on short texts
+// (keys, short values); memmem keeps long texts linear whatever the literal.
+size_t findExact(std::string_view text, size_t from, std::string_view literal) {
+  constexpr size_t kShortText = 256;
+  const char* data = text.data();
+  if (text.size() - from > kShortText) {
+    const void* hit = memmem(data + from, text.size() - from, literal.data(), literal.size());
+    return hit ? static_cast<const char*>(hit) - data : std::string_view::npos;
+  }
+  const size_t last = text.size() - literal.size();
+  for (size_t at = from; at <= last; ++at) {
+    const void* hit = std::memchr(data + at, literal[0], last - at + 1);
+    if (!hit) break;
+    at = static_cast<const char*>(hit) - data;
+    if (std::memcmp(data + at + 1, literal.data() + 1, literal.size() - 1) == 0) return at;
+  }
+  return std::string_view::npos;
+}
+
 // Matches `literal` at `at`, ASCII letters of the (lower-case) literal in either case.
 bool caselessEqualAt(std::string_view text, size_t at, std::string_view literal) {
   for (size_t i = 0; i < literal.size(); ++i) {
@@ -241,11 +260,7 @@ size_t Prefilter::findLiteral(std::string_view text, size_t from) const {
   if (from > text.size()) return std::string_view::npos;
   if (literal.empty()) return from;
   if (text.size() - from < literal.size()) return std::string_view::npos;
-  if (!literalCaseless) {
-    const void* hit =
-        memmem(text.data() + from, text.size() - from, literal.data(), literal.size());
-    return hit ? static_cast<const char*>(hit) - text.data() : std::string_view::npos;
-  }
+  if (!literalCaseless) return findExact(text, from, literal);
   const auto first = static_cast<unsigned char>(literal[0]);
   const unsigned char other = isLowerAscii(first) ? first - 32 : first;
   const size_t last = text.size() - literal.size();

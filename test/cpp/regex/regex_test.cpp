@@ -222,6 +222,11 @@ TEST(RegexMatch, FindFromSeesTheWholeText) {
   EXPECT_EQ(firstMatch("a", "aa", 1), "1-2");
   EXPECT_EQ(firstMatch("", "ab", 2), "2-2");
   EXPECT_EQ(firstMatch("x*", "ab", 3), "none");
+  // Literal patterns on long texts take another search path than on short ones.
+  const std::string longText = std::string(300, 'n') + "needle" + std::string(10, 'n');
+  EXPECT_EQ(firstMatch("needle", longText), "300-306");
+  EXPECT_EQ(firstMatch("(?i)NEEDLE", longText, 301), "none");
+  EXPECT_EQ(firstMatch("needles", longText), "none");
 }
 
 TEST(RegexReplace, IteratesWithoutOverlapAndSkipsEmptyMatchesAtThePreviousEnd) {
