@@ -96,8 +96,6 @@ test('strings of every UTF-8 width around the size of the reused read buffer', (
 test('keys come out in ascending byte order whatever the host order', () => {
   const value = { b: 1, a: 2, B: 3, é: 4, 10: 5, 9: 6, _: 7 };
   const text = line({ v: value });
-  const keys = Object.keys(JSON.parse(text).v);
-  assert.deepEqual(keys.slice().sort(), ['10', '9', 'B', '_', 'a', 'b', 'é'].sort());
   assert.ok(text.includes('{"10":5.0,"9":6.0,"B":3.0,"_":7.0,"a":2.0,"b":1.0,"é":4.0}'), text);
 });
 
@@ -119,7 +117,7 @@ test('arrays keep their first 1000 items and count the rest', () => {
 });
 
 test('objects keep their first 500 names in host order and count the rest', () => {
-  const names = (count, from = 0) => Array.from({ length: count }, (_, i) => `k${from + i}`);
+  const names = (count) => Array.from({ length: count }, (_, i) => `k${i}`);
   const build = (keys) => Object.fromEntries(keys.map((k) => [k, k]));
 
   const out = converted(build(names(501)));
@@ -262,8 +260,11 @@ test('a throwing getter or proxy trap raises its exception to the caller', () =>
   const thrower = () => { throw sentinel; };
   const element = [1, 2];
   Object.defineProperty(element, 1, { get: thrower, enumerable: true });
+  // Deep and wide enough that handle scopes are open when the exception arrives.
   let deep = { get bottom() { throw sentinel; } };
-  for (let i = 0; i < 40; i += 1) deep = { down: deep };
+  for (let i = 0; i < 300; i += 1) deep = { down: deep };
+  const rows = Array.from({ length: 1000 }, (_, i) => ({ i, tag: 'row' }));
+  Object.defineProperty(rows[900], 'late', { get: thrower, enumerable: true });
   const errorMessage = new Error('e');
   Object.defineProperty(errorMessage, 'message', { get: thrower });
   const cases = [
@@ -271,7 +272,8 @@ test('a throwing getter or proxy trap raises its exception to the caller', () =>
     ['proxy get trap', new Proxy({ a: 1 }, { get: thrower })],
     ['proxy ownKeys trap', new Proxy({}, { ownKeys: thrower })],
     ['array element getter', element],
-    ['getter 40 levels down', deep],
+    ['getter 300 levels down', deep],
+    ['getter in the 901st of 1000 rows', rows],
     ['error message getter', { e: errorMessage }],
   ];
   for (const [label, value] of cases) {
