@@ -74,13 +74,29 @@ JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
     // `other` may live inside this tree (`v = std::move(v.asArray()[0])`): take it out first,
     // so that releasing the old tree cannot free what is being assigned.
     Storage incoming = std::move(other.storage_);
-    releaseChildren();
+    JsonValue previous(std::move(storage_));
     storage_ = std::move(incoming);
   }
   return *this;
 }
 
-JsonValue::~JsonValue() { releaseChildren(); }
+namespace {
+// Shallow trees (nearly all of them) are released by plain recursion; only below this many
+// containers on the current thread's release path does the iterative release take over.
+constexpr uint32_t kRecursiveReleaseDepth = 256;
+thread_local uint32_t releaseDepth = 0;
+}  // namespace
+
+JsonValue::~JsonValue() {
+  if (!hasNestedContainer(*this)) return;
+  if (releaseDepth < kRecursiveReleaseDepth) {
+    ++releaseDepth;
+    { Storage doomed = std::move(storage_); }
+    --releaseDepth;
+  } else {
+    releaseChildren();
+  }
+}
 
 void JsonValue::releaseChildren() noexcept {
   if (!hasNestedContainer(*this)) return;

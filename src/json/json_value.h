@@ -15,24 +15,30 @@ class JsonValue;
 struct JsonMember;
 using JsonArray = std::vector<JsonValue>;
 
-// Members are kept unique and sorted by the raw bytes of their keys.
+// Members are kept unique and sorted by the raw bytes of their keys. The member functions that
+// touch the member vector are defined after JsonMember, which must be complete there.
 class JsonObject {
  public:
   using Members = std::vector<JsonMember>;
 
-  JsonObject() = default;
+  JsonObject();
+  JsonObject(JsonObject&&) noexcept;
+  JsonObject& operator=(JsonObject&&) noexcept;
+  JsonObject(const JsonObject&);
+  JsonObject& operator=(const JsonObject&);
+  ~JsonObject();
 
   // Sorts members given in any order; for a repeated key the last member wins.
   static JsonObject fromUnordered(Members members);
 
-  bool empty() const { return members_.empty(); }
-  size_t size() const { return members_.size(); }
-  void reserve(size_t count) { members_.reserve(count); }
+  bool empty() const;
+  size_t size() const;
+  void reserve(size_t count);
 
-  Members::iterator begin() { return members_.begin(); }
-  Members::iterator end() { return members_.end(); }
-  Members::const_iterator begin() const { return members_.begin(); }
-  Members::const_iterator end() const { return members_.end(); }
+  Members::iterator begin();
+  Members::iterator end();
+  Members::const_iterator begin() const;
+  Members::const_iterator end() const;
   Members& members() { return members_; }
   const Members& members() const { return members_; }
 
@@ -101,8 +107,8 @@ class JsonValue {
   const JsonObject& asObject() const { return std::get<7>(storage_); }
 
  private:
-  using Storage =
-      std::variant<std::monostate, bool, int64_t, uint64_t, double, std::string, JsonArray, JsonObject>;
+  using Storage = std::variant<std::monostate, bool, int64_t, uint64_t, double, std::string,
+                               JsonArray, JsonObject>;
   explicit JsonValue(Storage storage) noexcept : storage_(std::move(storage)) {}
 
   // Trees can nest far deeper than the native stack allows, so releasing one never recurses.
@@ -115,5 +121,33 @@ struct JsonMember {
   std::string key;
   JsonValue value;
 };
+
+inline JsonObject::JsonObject() = default;
+inline JsonObject::JsonObject(JsonObject&&) noexcept = default;
+inline JsonObject& JsonObject::operator=(JsonObject&&) noexcept = default;
+inline JsonObject::JsonObject(const JsonObject&) = default;
+inline JsonObject& JsonObject::operator=(const JsonObject&) = default;
+inline JsonObject::~JsonObject() = default;
+inline bool JsonObject::empty() const {
+  return members_.empty();
+}
+inline size_t JsonObject::size() const {
+  return members_.size();
+}
+inline void JsonObject::reserve(size_t count) {
+  members_.reserve(count);
+}
+inline JsonObject::Members::iterator JsonObject::begin() {
+  return members_.begin();
+}
+inline JsonObject::Members::iterator JsonObject::end() {
+  return members_.end();
+}
+inline JsonObject::Members::const_iterator JsonObject::begin() const {
+  return members_.begin();
+}
+inline JsonObject::Members::const_iterator JsonObject::end() const {
+  return members_.end();
+}
 
 }  // namespace tv::json
