@@ -67,8 +67,8 @@ struct StateKey {
 
 class AsciiDfaBuilder {
  public:
-  explicit AsciiDfaBuilder(const Program& program)
-      : program_(program), mark_(program.insts.size(), 0) {}
+  AsciiDfaBuilder(const Program& program, AsciiDfa::Mode mode)
+      : program_(program), mode_(mode), mark_(program.insts.size(), 0) {}
 
   std::optional<AsciiDfa> run() {
     for (int context = 0; context < 4; ++context) {
@@ -135,7 +135,8 @@ class AsciiDfaBuilder {
       const auto c = static_cast<unsigned char>(byte);
       const Lookahead after = lookaheadOf(c);
       uint32_t& target = dfa_.next_[index * 256 + byte];
-      if (matchedBefore[after]) {
+      const bool reportOnly = mode_ == AsciiDfa::Mode::kReportMatches;
+      if (matchedBefore[after] && !reportOnly) {
         target = AsciiDfa::kFound;
         continue;
       }
@@ -153,12 +154,17 @@ class AsciiDfaBuilder {
                            stepped.states.end());
       const std::optional<uint32_t> id = intern(std::move(stepped));
       if (!id) return false;
-      target = keys_[*id].states.empty() ? AsciiDfa::kNoMatch : *id * 256u;
+      if (reportOnly) {
+        target = *id * 256u | (matchedBefore[after] ? AsciiDfa::kAccept : 0);
+      } else {
+        target = keys_[*id].states.empty() ? AsciiDfa::kNoMatch : *id * 256u;
+      }
     }
     return true;
   }
 
   const Program& program_;
+  AsciiDfa::Mode mode_;
   AsciiDfa dfa_;
   std::map<StateKey, uint32_t> ids_;
   std::vector<StateKey> keys_;
@@ -167,9 +173,33 @@ class AsciiDfaBuilder {
   uint32_t generation_ = 0;
 };
 
-std::optional<AsciiDfa> AsciiDfa::build(const Program& program) {
+std::optional<AsciiDfa> AsciiDfa::build(const Program& program, Mode mode) {
   if (program.insts.size() > kMaxInsts) return std::nullopt;
-  return AsciiDfaBuilder(program).run();
+  return AsciiDfaBuilder(program, mode).run();
+}
+
+AsciiDfa::Start AsciiDfa::leftmostStart(std::string_view text, size_t from) const {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const uint32_t* table = next_.data();
+  // Reading backwards, the end of the text is where the reverse program starts.
+  uint32_t row = initial_[kAtTextStart] * 256;
+  size_t leftmost = std::string_view::npos;
+  for (size_t pos = text.size(); pos > from; --pos) {
+    const uint32_t entry = table[row + bytes[pos - 1]];
+    if (entry == kNotAscii) return {Answer::kUnknown, 0};
+    if (entry & kAccept) leftmost = pos;  // a match begins at pos
+    row = entry & ~kAccept;
+  }
+  // A match beginning at `from` may depend on the character before it.
+  if (from == 0) {
+    if (matchesAtEnd_[row / 256]) leftmost = 0;
+  } else {
+    const uint32_t entry = table[row + bytes[from - 1]];
+    if (entry == kNotAscii) return {Answer::kUnknown, 0};
+    if (entry & kAccept) leftmost = from;
+  }
+  if (leftmost == std::string_view::npos) return {Answer::kNoMatch, 0};
+  return {Answer::kMatch, leftmost};
 }
 
 AsciiDfa::Answer AsciiDfa::search(std::string_view text, size_t from) const {

@@ -37,6 +37,11 @@ class Backtracker {
   }
 
   std::optional<Match> search(SearchOptions options) {
+    if (options.anchored) {
+      if (program_.anchoredStart && from_ != 0) return std::nullopt;
+      if (std::optional<size_t> end = matchFrom(from_)) return Match{from_, *end};
+      return std::nullopt;
+    }
     const Prefilter* prefilter =
         options.usePrefilter && program_.prefilter.narrowsStarts() ? &program_.prefilter : nullptr;
     for (size_t start = from_;;) {

@@ -34,18 +34,38 @@ ClassMatcher makeMatcher(const CharClass& set) {
   return matcher;
 }
 
-bool anchoredAtStart(const Node& node) {
+Assertion reversedAssertion(Assertion assertion) {
+  switch (assertion) {
+    case Assertion::kBeginText:
+      return Assertion::kEndText;
+    case Assertion::kEndText:
+      return Assertion::kBeginText;
+    case Assertion::kBeginLine:
+      return Assertion::kEndLine;
+    case Assertion::kEndLine:
+      return Assertion::kBeginLine;
+    default:
+      return assertion;  // word boundaries look both ways
+  }
+}
+
+// Whether every match begins at the text start (for kReverse: ends at the text end).
+bool anchoredAtStart(const Node& node, Direction direction) {
   switch (node.kind) {
     case NodeKind::kAssertion:
-      return node.assertion == Assertion::kBeginText;
+      return node.assertion ==
+             (direction == Direction::kForward ? Assertion::kBeginText : Assertion::kEndText);
     case NodeKind::kConcat:
+      return anchoredAtStart(
+          direction == Direction::kForward ? *node.children.front() : *node.children.back(),
+          direction);
     case NodeKind::kCapture:
-      return anchoredAtStart(*node.children[0]);
+      return anchoredAtStart(*node.children[0], direction);
     case NodeKind::kRepeat:
-      return node.min >= 1 && anchoredAtStart(*node.children[0]);
+      return node.min >= 1 && anchoredAtStart(*node.children[0], direction);
     case NodeKind::kAlternate:
       for (const NodePtr& child : node.children) {
-        if (!anchoredAtStart(*child)) return false;
+        if (!anchoredAtStart(*child, direction)) return false;
       }
       return true;
     default:
@@ -55,7 +75,7 @@ bool anchoredAtStart(const Node& node) {
 
 class Compiler {
  public:
-  explicit Compiler(Program& program) : program_(program) {}
+  Compiler(Program& program, Direction direction) : program_(program), direction_(direction) {}
 
   bool run(const Node& root) {
     Fragment body = compile(root);
@@ -98,13 +118,19 @@ class Compiler {
       case NodeKind::kClass:
         return compileClass(node);
       case NodeKind::kAssertion:
-        return single(emit(Op::kAssert, 0, node.assertion));
+        return single(emit(Op::kAssert, 0,
+                           direction_ == Direction::kForward ? node.assertion
+                                                             : reversedAssertion(node.assertion)));
       case NodeKind::kCapture:
         return compile(*node.children[0]);
       case NodeKind::kConcat: {
-        Fragment whole = compile(*node.children[0]);
-        for (size_t i = 1; i < node.children.size() && !tooBig_; ++i) {
-          Fragment next = compile(*node.children[i]);
+        const size_t count = node.children.size();
+        auto child = [&](size_t i) -> const Node& {
+          return *node.children[direction_ == Direction::kForward ? i : count - 1 - i];
+        };
+        Fragment whole = compile(child(0));
+        for (size_t i = 1; i < count && !tooBig_; ++i) {
+          Fragment next = compile(child(i));
           patch(whole.holes, next.start);
           whole.holes = std::move(next.holes);
         }
@@ -234,6 +260,7 @@ class Compiler {
   }
 
   Program& program_;
+  Direction direction_;
   std::unordered_map<const Node*, uint32_t> classIndex_;
   size_t classBytes_ = 0;
   bool tooBig_ = false;
@@ -241,12 +268,13 @@ class Compiler {
 
 }  // namespace
 
-Result<Program> compileProgram(const ParsedPattern& parsed, std::string_view pattern) {
+Result<Program> compileProgram(const ParsedPattern& parsed, std::string_view pattern,
+                               Direction direction) {
   Program program;
   program.pattern = std::string(pattern);
   program.captureCount = parsed.captureCount;
-  program.anchoredStart = anchoredAtStart(*parsed.root);
-  if (!Compiler(program).run(*parsed.root)) {
+  program.anchoredStart = anchoredAtStart(*parsed.root, direction);
+  if (!Compiler(program, direction).run(*parsed.root)) {
     return fail("pattern compiles to a program larger than 10 MiB");
   }
   return program;

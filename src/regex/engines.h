@@ -20,6 +20,7 @@ enum class Engine {
 struct SearchOptions {
   bool earliest = false;     // stop at the first match found (only its existence counts)
   bool usePrefilter = true;  // skip to the positions where a match can begin
+  bool anchored = false;     // only a match that begins exactly at `from`
 };
 
 std::optional<Match> searchWith(Engine engine, const Program& program, std::string_view text,

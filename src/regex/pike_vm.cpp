@@ -57,13 +57,16 @@ class PikeVm {
     current->prepare(insts_.size());
     next->prepare(insts_.size());
     const Prefilter* prefilter =
-        options.usePrefilter && program_.prefilter.narrowsStarts() ? &program_.prefilter : nullptr;
+        options.usePrefilter && !options.anchored && program_.prefilter.narrowsStarts()
+            ? &program_.prefilter
+            : nullptr;
 
     std::optional<Match> found;
     size_t pos = from;
     for (;;) {
       if (!found) {
-        const bool mayStartHere = !program_.anchoredStart || pos == 0;
+        const bool mayStartHere =
+            (!program_.anchoredStart || pos == 0) && (!options.anchored || pos == from);
         if (current->size == 0) {
           if (!mayStartHere) break;
           if (prefilter) {

@@ -56,6 +56,9 @@ struct Program {
   bool anchoredStart = false;
   Prefilter prefilter;
   std::optional<AsciiDfa> dfa;  // absent when the pattern needs too many states
+  // Built from the reverse program: finds where the leftmost match begins, so that a
+  // search that matches runs an engine from that one position only.
+  std::optional<AsciiDfa> startDfa;
 };
 
 }  // namespace tv::regex

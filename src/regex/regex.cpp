@@ -15,6 +15,10 @@ Result<Regex> Regex::compile(std::string_view pattern) {
   if (!program) return fail(program.error());
   program->prefilter = buildPrefilter(*parsed->root, *program);
   program->dfa = AsciiDfa::build(*program);
+  if (program->dfa) {
+    Result<Program> reverse = compileProgram(*parsed, pattern, Direction::kReverse);
+    if (reverse) program->startDfa = AsciiDfa::build(*reverse, AsciiDfa::Mode::kReportMatches);
+  }
   return Regex(std::make_shared<const Program>(std::move(*program)));
 }
 
@@ -87,6 +91,15 @@ std::optional<Match> Regex::find(std::string_view text, size_t from) const {
     case Screen::kMatched:
       return match;
     case Screen::kExists:
+      if (program_->startDfa) {
+        const AsciiDfa::Start start = program_->startDfa->leftmostStart(text, from);
+        if (start.answer == AsciiDfa::Answer::kMatch) {
+          // The engine only has to choose the end, from the one start that matches.
+          const Engine engine = chooseEngine(*program_, text.size() - start.position);
+          return searchWith(engine, *program_, text, start.position, {.anchored = true});
+        }
+      }
+      break;
     case Screen::kSearch:
       break;
   }

@@ -117,6 +117,15 @@ void expectEnginesAgree(const Regex& regex, const std::string& text) {
         EXPECT_EQ(answer == AsciiDfa::Answer::kMatch, reference.has_value()) << "ASCII DFA";
       }
     }
+    if (program.startDfa) {
+      const AsciiDfa::Start start = program.startDfa->leftmostStart(text, from);
+      if (start.answer != AsciiDfa::Answer::kUnknown) {
+        EXPECT_EQ(
+            start.answer == AsciiDfa::Answer::kMatch ? std::to_string(start.position) : "none",
+            reference ? std::to_string(reference->begin) : "none")
+            << "start DFA";
+      }
+    }
   }
 }
 
@@ -127,11 +136,11 @@ TEST(RegexEngines, AgreeOnRandomPatternsAndTexts) {
     const std::string pattern = generator.anyPattern();
     Result<Regex> regex = Regex::compile(pattern);
     ASSERT_TRUE(regex.ok()) << pattern << ": " << regex.error();
-    withDfa += regex->program().dfa.has_value();
+    withDfa += regex->program().dfa.has_value() && regex->program().startDfa.has_value();
     for (int t = 0; t < 8; ++t) expectEnginesAgree(*regex, generator.text(t % 2 == 0));
     if (HasFailure()) return;
   }
-  // The DFA is compared above only where it was built: it must be for most small patterns.
+  // The DFAs are compared above only where they were built: they must be for most patterns.
   EXPECT_GT(withDfa, 2500);
 }
 
