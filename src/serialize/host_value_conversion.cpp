@@ -22,9 +22,9 @@ namespace {
 using json::JsonValue;
 
 // An array or plain object whose members are being converted, into the array or object that
-// `slot` already holds. The slot lies in the parent's member storage (reserved up front, so it
-// never moves) or is the root. An object's members are collected in host order and sorted when
-// the frame finishes.
+// `slot` holds. The slot lies in the parent's member storage (reserved up front, so it never
+// moves) or is the root. An object's members are collected in host order and sorted when the
+// frame finishes.
 struct Frame {
   napi_value container;
   napi_value names;  // plain objects: the property-name list
@@ -42,10 +42,10 @@ class HostValueWalk {
       : host_(env), scopes_(host_), path_(path), context_(context) {}
 
   HostResult<JsonValue> run(napi_value value, uint64_t depth) {
-    JsonValue root;
-    if (auto converted = convertInto(value, depth, root); !converted) {
-      return fail(converted.error());
-    }
+    auto converted = convertValue(value, depth);
+    if (!converted) return fail(converted.error());
+    JsonValue root = std::move(*converted);
+    placeNewFrame(0, root);
     while (!frames_.empty()) {
       const size_t top = frames_.size() - 1;
       HostStatus step = frames_[top].next == frames_[top].limit ? finishFrame(top)
@@ -57,64 +57,57 @@ class HostValueWalk {
   }
 
  private:
-  HostStatus convertInto(napi_value value, uint64_t depth, JsonValue& slot) {
-    if (depth > context_.maxDepth()) {
-      slot = JsonValue::string(kMaxDepthMarker);
-      return {};
-    }
+  // The value, or for an array or object with members the empty container, whose frame
+  // convertObject has pushed: the caller gives it its place with placeNewFrame.
+  HostResult<JsonValue> convertValue(napi_value value, uint64_t depth) {
+    if (depth > context_.maxDepth()) return JsonValue::string(kMaxDepthMarker);
     auto type = host_.typeOf(value);
     if (!type) return fail(type.error());
     switch (*type) {
       case napi_undefined:
       case napi_null:
-        return {};
+        return JsonValue::null();
       case napi_boolean: {
         auto flag = host_.boolValue(value);
         if (!flag) return fail(flag.error());
-        slot = JsonValue::boolean(*flag);
-        return {};
+        return JsonValue::boolean(*flag);
       }
       case napi_number: {
         auto number = host_.numberValue(value);
         if (!number) return fail(number.error());
-        if (std::isfinite(*number)) slot = JsonValue::number(*number);
-        return {};
+        return std::isfinite(*number) ? JsonValue::number(*number) : JsonValue::null();
       }
       case napi_string: {
         auto text = host_.stringValue(value);
         if (!text) return fail(text.error());
-        slot = processedStringValue(*text, context_);
-        return {};
+        return processedStringValue(*text, context_);
       }
       case napi_symbol:
       case napi_function:
       case napi_external:
-        slot = JsonValue::string(kUnsupportedMarker);
-        return {};
+        return JsonValue::string(kUnsupportedMarker);
       case napi_object:
-        return convertObject(value, depth, slot);
+        return convertObject(value, depth);
       default:  // bigint, and type codes this add-on does not know
-        return {};
+        return JsonValue::null();
     }
+  }
+
+  // Points the frame pushed since there were `framesBefore` frames at where its container now
+  // lies.
+  void placeNewFrame(size_t framesBefore, JsonValue& placed) {
+    if (frames_.size() > framesBefore) frames_.back().slot = &placed;
   }
 
   // A value of type object is already its own object handle, so it is not coerced. An error
   // object never enters the path (nothing below it is walked), so it cannot be met again on it.
-  HostStatus convertObject(napi_value object, uint64_t depth, JsonValue& slot) {
+  HostResult<JsonValue> convertObject(napi_value object, uint64_t depth) {
     auto isError = host_.isError(object);
     if (!isError) return fail(isError.error());
-    if (*isError) {
-      auto error = convertErrorObject(host_, object, context_);
-      if (!error) return fail(error.error());
-      slot = std::move(*error);
-      return {};
-    }
+    if (*isError) return convertErrorObject(host_, object, context_);
     auto onPath = path_.contains(host_, scopes_, object);
     if (!onPath) return fail(onPath.error());
-    if (*onPath) {
-      slot = JsonValue::string(kCircularMarker);
-      return {};
-    }
+    if (*onPath) return JsonValue::string(kCircularMarker);
     auto isArray = host_.isArray(object);
     if (!isArray) return fail(isArray.error());
     napi_value names = nullptr;
@@ -125,35 +118,34 @@ class HostValueWalk {
     }
     auto total = host_.arrayLength(*isArray ? object : names);
     if (!total) return fail(total.error());
-    if (*total == 0) {
-      slot = *isArray ? JsonValue::array() : JsonValue::object();
-      return {};
-    }
-    if (auto pushed = path_.push(host_, scopes_, object); !pushed) return pushed;
+    JsonValue container = *isArray ? JsonValue::array() : JsonValue::object();
+    if (*total == 0) return container;
+    if (auto pushed = path_.push(host_, scopes_, object); !pushed) return fail(pushed.error());
     const uint32_t cap = *isArray ? kMaxArrayItems : kMaxObjectMembers;
     const uint32_t limit = std::min(*total, cap);
     // One more for the marker of what was left out.
     const size_t reserved = limit + (*total > cap ? 1 : 0);
     if (*isArray) {
-      slot = JsonValue::array();
-      slot.asArray().reserve(reserved);
+      container.asArray().reserve(reserved);
     } else {
-      slot = JsonValue::object();
-      slot.asObject().reserve(reserved);
+      container.asObject().reserve(reserved);
     }
-    frames_.push_back(Frame{object, names, &slot, depth + 1, *total, limit, 0, *isArray});
-    return {};
+    frames_.push_back(Frame{object, names, nullptr, depth + 1, *total, limit, 0, *isArray});
+    return container;
   }
 
   // Convert* steps may push a child frame, which can move `frames_`; they do not touch their
-  // frame after the push.
+  // frame reference after converting the member.
   HostStatus convertItem(size_t index) {
     if (auto scoped = scopes_.beforeMember(index); !scoped) return scoped;
     Frame& frame = frames_[index];
     auto item = host_.element(frame.container, frame.next++);
     if (!item) return fail(item.error());
-    JsonValue& slot = frame.slot->asArray().emplace_back();
-    return convertInto(*item, frame.memberDepth, slot);
+    JsonValue& items = *frame.slot;
+    auto converted = convertValue(*item, frame.memberDepth);
+    if (!converted) return fail(converted.error());
+    placeNewFrame(index + 1, items.asArray().emplace_back(std::move(*converted)));
+    return {};
   }
 
   HostStatus convertMember(size_t index) {
@@ -168,32 +160,32 @@ class HostValueWalk {
       return hostFailure(napi_name_expected, "property name contains NUL");
     }
     const masking::KeyClass keyClass = masking::classifyKey(*key, context_);
-    json::JsonMember& member =
-        frame.slot->asObject().members().emplace_back(json::JsonMember{std::string(*key), {}});
+    // Kept before the value is read: reading a string reuses the buffer `key` points into.
+    std::string ownKey(*key);
+    json::JsonObject::Members& members = frame.slot->asObject().members();
     if (keyClass.kind == masking::KeyClass::Kind::Sensitive) {
-      member.value = JsonValue::string(masking::kRedacted);
+      members.push_back({std::move(ownKey), JsonValue::string(masking::kRedacted)});
       return {};
     }
     auto value = host_.property(frame.container, *name);
     if (!value) return fail(value.error());
-    if (keyClass.kind == masking::KeyClass::Kind::MaskedByRule) {
-      return maskRuleMember(*value, keyClass.rule->spec, member.value);
-    }
-    return convertInto(*value, frame.memberDepth, member.value);
+    auto converted = keyClass.kind == masking::KeyClass::Kind::MaskedByRule
+                         ? maskRuleMember(*value, keyClass.rule->spec)
+                         : convertValue(*value, frame.memberDepth);
+    if (!converted) return fail(converted.error());
+    members.push_back({std::move(ownKey), std::move(*converted)});
+    placeNewFrame(index + 1, members.back().value);
+    return {};
   }
 
   // Masked whatever the depth; a value that is not a string is not looked into.
-  HostStatus maskRuleMember(napi_value value, const config::MaskSpec& spec, JsonValue& slot) {
+  HostResult<JsonValue> maskRuleMember(napi_value value, const config::MaskSpec& spec) {
     auto type = host_.typeOf(value);
     if (!type) return fail(type.error());
-    if (*type != napi_string) {
-      slot = JsonValue::string(masking::kRedacted);
-      return {};
-    }
+    if (*type != napi_string) return JsonValue::string(masking::kRedacted);
     auto text = host_.stringValue(value);
     if (!text) return fail(text.error());
-    slot = JsonValue::string(masking::maskRuleValue(std::string(*text), spec));
-    return {};
+    return JsonValue::string(masking::maskRuleValue(std::string(*text), spec));
   }
 
   HostStatus finishFrame(size_t index) {
