@@ -15,9 +15,9 @@ namespace {
 using json::JsonEvent;
 using json::JsonPullReader;
 
-// Bounds what an extra key's value may nest; the reader keeps its stack on the heap, so this
-// only caps memory, far above any real configuration.
-constexpr uint32_t kConfigMaxNesting = 1000;
+// An extra key's value may nest to any depth: the reader keeps its nesting on the heap, one
+// entry per open container, so depth costs memory in proportion to the text and no stack.
+constexpr uint32_t kConfigMaxNesting = std::numeric_limits<uint32_t>::max();
 
 constexpr uint64_t kMaxUint32 = std::numeric_limits<uint32_t>::max();
 constexpr uint64_t kMaxUint64 = std::numeric_limits<uint64_t>::max();

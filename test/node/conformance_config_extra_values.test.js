@@ -15,7 +15,7 @@ function answerInChild(text) {
 const nestedArrays = (n) => '['.repeat(n) + ']'.repeat(n);
 const nestedObjects = (n) => '{"a":'.repeat(n) + '0' + '}'.repeat(n);
 
-test('an unknown key holding values nested beyond a thousand levels is skipped', { todo: true }, () => {
+test('an unknown key holding values nested beyond a thousand levels is skipped', () => {
   const cases = [
     ['arrays under a top-level key', `{"extra":${nestedArrays(1000)},"maxDepth":2}`],
     ['objects under a top-level key', `{"extra":${nestedObjects(1000)}}`],

@@ -162,8 +162,11 @@ TEST(ConfigReader, AcceptsDeepExtraValuesWithoutRecursing) {
   for (int i = 0; i < 400; ++i) deep += "}]";
   EXPECT_EQ(describe(readConfig("{\"extra\":" + deep + ",\"maxDepth\":2}")),
             "names=[] patterns=[] depth=2 length=300 sanitize=1");
-  std::string tooDeep(1'000'000, '[');
-  EXPECT_FALSE(readConfig("{\"extra\":" + tooDeep + "}").has_value());
+  // Any depth is accepted when the value is well-formed; an unclosed one is not.
+  const std::string veryDeep = std::string(100'000, '[') + std::string(100'000, ']');
+  EXPECT_TRUE(readConfig("{\"extra\":" + veryDeep + "}").has_value());
+  std::string unclosed(1'000'000, '[');
+  EXPECT_FALSE(readConfig("{\"extra\":" + unclosed + "}").has_value());
 }
 
 }  // namespace
