@@ -159,16 +159,17 @@ class HostValueWalk {
     if (std::memchr(key->data(), '\0', key->size()) != nullptr) {
       return hostFailure(napi_name_expected, "property name contains NUL");
     }
-    const masking::KeyClass keyClass = masking::classifyKey(*key, context_);
-    // Kept before the value is read: reading a string reuses the buffer `key` points into.
+    // Copied now: the next string read reuses the buffer `key` points into.
     std::string ownKey(*key);
+    // Every member is read, whatever its class: a getter runs (and may throw) under any key.
+    auto value = host_.property(frame.container, *name);
+    if (!value) return fail(value.error());
+    const masking::KeyClass keyClass = masking::classifyKey(ownKey, context_);
     json::JsonObject::Members& members = frame.slot->asObject().members();
     if (keyClass.kind == masking::KeyClass::Kind::Sensitive) {
       members.push_back({std::move(ownKey), JsonValue::string(masking::kRedacted)});
       return {};
     }
-    auto value = host_.property(frame.container, *name);
-    if (!value) return fail(value.error());
     auto converted = keyClass.kind == masking::KeyClass::Kind::MaskedByRule
                          ? maskRuleMember(*value, keyClass.rule->spec)
                          : convertValue(*value, frame.memberDepth);

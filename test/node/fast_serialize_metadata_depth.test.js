@@ -59,10 +59,14 @@ test('ordinary strings are cut; rule values and markers are not', () => {
   assert.deepEqual(metadataOf({ a: Array(1001) }).a.slice(-2), ['[MAX_DEPTH]', '[1 items omitted]']);
 });
 
-test('a getter below the depth limit runs; a sensitive one does not', () => {
+test('getters below the depth limit run, under sensitive keys too', () => {
   const sentinel = new Error('sentinel');
-  const value = { a: { get b() { throw sentinel; } } };
-  assert.throws(() => metadataOf(value), (error) => error === sentinel);
-  assert.deepEqual(metadataOf({ a: { get password() { throw sentinel; } } }),
-    { a: { password: '[REDACTED]' } });
+  const cases = [
+    ['ordinary key', { a: { get b() { throw sentinel; } } }],
+    ['sensitive key', { a: { get password() { throw sentinel; } } }],
+    ['rule key', { a: { get card() { throw sentinel; } } }],
+  ];
+  for (const [label, value] of cases) {
+    assert.throws(() => metadataOf(value), (error) => error === sentinel, label);
+  }
 });
