@@ -37,51 +37,6 @@ inline bool needsEscape(unsigned char byte) {
   return kEscape.code[byte] != 0;
 }
 
-// Appends into the spare room of one std::string through a raw cursor, so the hot loops make
-// no per-byte size bookkeeping. The string's size is doubled as needed (resize zero-fills, so
-// growing by doubling keeps that work within twice the text; the capacity follows); the
-// destructor cuts the string back to the bytes written.
-class Sink {
- public:
-  explicit Sink(std::string& out)
-      : out_(out), cur_(out.data() + out.size()), limit_(out.data() + out.size()) {}
-  Sink(const Sink&) = delete;
-  Sink& operator=(const Sink&) = delete;
-  ~Sink() { out_.resize(static_cast<size_t>(cur_ - out_.data())); }
-
-  // Makes room for `n` more bytes at cursor().
-  void ensure(size_t n) {
-    if (static_cast<size_t>(limit_ - cur_) < n) grow(n);
-  }
-  char* cursor() const { return cur_; }
-  void advanceTo(char* cursor) { cur_ = cursor; }
-
-  void put(char c) {
-    ensure(1);
-    *cur_++ = c;
-  }
-  void put(const char* text, size_t n) {
-    ensure(n);
-    std::memcpy(cur_, text, n);
-    cur_ += n;
-  }
-
- private:
-  [[gnu::noinline]] void grow(size_t n) {
-    const size_t used = static_cast<size_t>(cur_ - out_.data());
-    const size_t want = std::max({used + n, 2 * out_.size(), kMinimumRoom});
-    out_.resize(want);
-    cur_ = out_.data() + used;
-    limit_ = out_.data() + out_.size();
-  }
-
-  static constexpr size_t kMinimumRoom = 128;
-
-  std::string& out_;
-  char* cur_;
-  char* limit_;
-};
-
 inline char* putEscape(unsigned char byte, char* o) {
   const char code = kEscape.code[byte];
   *o++ = '\\';
@@ -119,7 +74,7 @@ constexpr size_t kStoreSlack = 16;
 // or 8 (word) at a time, then byte by byte; each chunk is stored whole, then the cursor moves
 // only past its clean prefix.
 // Invariant: with r input bytes left, the room at `o` is at least r + 1 + kStoreSlack.
-void putString(std::string_view text, Sink& sink) {
+void putString(std::string_view text, JsonSink& sink) {
   const char* p = text.data();
   const char* const end = p + text.size();
   sink.ensure(text.size() + 2 + kStoreSlack);
@@ -184,12 +139,12 @@ void putString(std::string_view text, Sink& sink) {
 constexpr size_t kMaxNumberText = 32;
 
 template <typename Integer>
-inline void putInteger(Integer value, Sink& sink) {
+inline void putInteger(Integer value, JsonSink& sink) {
   sink.ensure(kMaxNumberText);
   sink.advanceTo(std::to_chars(sink.cursor(), sink.cursor() + kMaxNumberText, value).ptr);
 }
 
-void putDouble(double value, Sink& sink) {
+void putDouble(double value, JsonSink& sink) {
   sink.ensure(kMaxNumberText);
   char* o = sink.cursor();
   if (!std::isfinite(value)) {
@@ -268,7 +223,7 @@ void putDouble(double value, Sink& sink) {
   sink.advanceTo(o);
 }
 
-inline void putScalar(const JsonValue& value, Sink& sink) {
+inline void putScalar(const JsonValue& value, JsonSink& sink) {
   switch (value.kind()) {
     case JsonValue::Kind::Null:
       sink.put("null", 4);
@@ -341,8 +296,7 @@ class FrameStack {
 
 // The innermost open container is kept in local variables (`top`), so walking its children
 // touches no stack memory; entering a child container pushes it, leaving one pops it.
-void writeJsonText(const JsonValue& root, std::string& out) {
-  Sink sink(out);
+void putJsonValue(const JsonValue& root, JsonSink& sink) {
   FrameStack stack;
   Frame top{};
   bool open = false;  // whether `top` holds a container
@@ -412,14 +366,43 @@ void writeJsonText(const JsonValue& root, std::string& out) {
   }
 }
 
+void putJsonString(std::string_view text, JsonSink& sink) {
+  putString(text, sink);
+}
+
+void putJsonDouble(double value, JsonSink& sink) {
+  putDouble(value, sink);
+}
+
+void putJsonInteger(int64_t value, JsonSink& sink) {
+  putInteger(value, sink);
+}
+
+void putJsonInteger(uint64_t value, JsonSink& sink) {
+  putInteger(value, sink);
+}
+
+void writeJsonText(const JsonValue& value, std::string& out) {
+  JsonSink sink(out);
+  putJsonValue(value, sink);
+}
+
 void writeJsonString(std::string_view text, std::string& out) {
-  Sink sink(out);
+  JsonSink sink(out);
   putString(text, sink);
 }
 
 void writeJsonDouble(double value, std::string& out) {
-  Sink sink(out);
+  JsonSink sink(out);
   putDouble(value, sink);
+}
+
+void JsonSink::grow(size_t n) {
+  const size_t used = static_cast<size_t>(cur_ - out_.data());
+  const size_t want = std::max({used + n, 2 * out_.size(), kMinimumRoom});
+  out_.resize(want);
+  cur_ = out_.data() + used;
+  limit_ = out_.data() + out_.size();
 }
 
 }  // namespace tv::json

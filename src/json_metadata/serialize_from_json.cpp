@@ -1,22 +1,69 @@
 #include "json_metadata/serialize_from_json.h"
 
-#include <utility>
-
 #include "config/config_in_force.h"
-#include "json_metadata/mask_json_value.h"
-#include "json_metadata/metadata_text.h"
+#include "json_metadata/metadata_tape.h"
+#include "json_metadata/tape_rendering.h"
 #include "masking/masking_context.h"
+#include "serialize/limit_markers.h"
 #include "serialize/log_entry.h"
 
 namespace tv::json_metadata {
 
+namespace {
+
+// The buffers one thread reuses from call to call: after the first few calls, a call
+// allocates only its result and the texts it changes.
+struct CallBuffers {
+  MetadataTape tape;
+  masking::StringScratch scratch;
+};
+
+CallBuffers& callBuffers() {
+  thread_local CallBuffers buffers;
+  return buffers;
+}
+
+bool readTape(MetadataTape& tape, std::string_view metadataText) {
+  return tape.read(metadataText, serialize::kMaxObjectMembers, serialize::kMaxArrayItems);
+}
+
+// The entry is usually about as long as the metadata text.
+std::string entryBuffer(std::string_view metadataText) {
+  std::string out;
+  out.reserve(serialize::kInitialEntryCapacity + metadataText.size());
+  return out;
+}
+
+}  // namespace
+
 std::string serializeFromJson(std::string level, std::string message, double timestamp,
                               std::string service, std::string_view metadataText) {
   const masking::MaskingContext context = masking::MaskingContext::masked(config::currentConfig());
-  std::optional<json::JsonValue> metadata = readLimitedMetadata(metadataText);
-  if (!metadata) return std::string(kInvalidMetadataText);
-  return serialize::serializeLogEntry(std::move(level), std::move(message), std::move(service),
-                                      timestamp, maskJsonValue(std::move(*metadata), context, 0));
+  CallBuffers& buffers = callBuffers();
+  if (!readTape(buffers.tape, metadataText)) return std::string(kInvalidMetadataText);
+  std::string out = entryBuffer(metadataText);
+  writeTapeEntry(level, message, service, timestamp, buffers.tape, context, buffers.scratch, out);
+  buffers.tape.releaseLargeBuffers();
+  return out;
+}
+
+DualTexts serializeFromJsonDual(std::string level, std::string message, double timestamp,
+                                std::string service, std::string_view metadataText) {
+  const config::CompiledConfig& config = config::currentConfig();
+  const masking::MaskingContext maskedContext = masking::MaskingContext::masked(config);
+  const masking::MaskingContext rawContext = masking::MaskingContext::raw(config);
+  CallBuffers& buffers = callBuffers();
+  if (!readTape(buffers.tape, metadataText)) {
+    return {std::string(kInvalidMetadataText), std::string(kInvalidMetadataText)};
+  }
+  // Read and limited once; each rendering is masked while it is written.
+  DualTexts texts{entryBuffer(metadataText), entryBuffer(metadataText)};
+  writeTapeEntry(level, message, service, timestamp, buffers.tape, maskedContext, buffers.scratch,
+                 texts.masked);
+  writeTapeEntry(level, message, service, timestamp, buffers.tape, rawContext, buffers.scratch,
+                 texts.raw);
+  buffers.tape.releaseLargeBuffers();
+  return texts;
 }
 
 }  // namespace tv::json_metadata

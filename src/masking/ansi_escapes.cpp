@@ -120,6 +120,12 @@ class IntroducerFinder {
 
 }  // namespace
 
+bool mayHoldAnsiEscape(std::string_view text) {
+  if (text.empty()) return false;
+  return std::memchr(text.data(), kEsc, text.size()) != nullptr ||
+         std::memchr(text.data(), kCsiLead, text.size()) != nullptr;
+}
+
 void stripAnsiEscapes(std::string& text) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const size_t size = text.size();

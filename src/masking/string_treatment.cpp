@@ -1,15 +1,43 @@
 #include "masking/string_treatment.h"
 
+#include "masking/markers.h"
 #include "masking/mask_spec.h"
 
 namespace tv::masking {
 
 // Redacting before the cut keeps a secret that straddles the cut point from escaping its
 // pattern half shown, and keeps the result within maxStringLength (when it is at least 3).
+std::string_view processStringView(std::string_view text, const MaskingContext& context,
+                                   StringScratch& scratch) {
+  std::string_view current = text;
+  if (mayHoldAnsiEscape(text)) {
+    scratch.current.assign(text);
+    stripAnsiEscapes(scratch.current);
+    current = scratch.current;
+  }
+  if (context.sanitize()) {
+    // Each pattern reads the previous output; a text that no pattern matches is not copied.
+    for (const regex::Regex& regex : context.redactRegexes) {
+      if (!regex.replaceAll(current, kRedacted, scratch.spare)) continue;
+      scratch.current.swap(scratch.spare);
+      current = scratch.current;
+    }
+  }
+  if (current.size() <= context.maxStringLength()) return current;
+  const size_t keep = lengthCutPoint(current, context.maxStringLength());
+  if (current.data() == scratch.current.data()) {
+    scratch.current.resize(keep);
+  } else {
+    scratch.current.assign(current.substr(0, keep));
+  }
+  scratch.current += kCutMarker;
+  return scratch.current;
+}
+
 void processStringValue(std::string& text, const MaskingContext& context) {
-  stripAnsiEscapes(text);
-  applyRedactPatterns(text, context);
-  limitStringLength(text, context.maxStringLength());
+  thread_local StringScratch scratch;
+  const std::string_view treated = processStringView(text, context, scratch);
+  if (treated.data() != text.data()) text.swap(scratch.current);
 }
 
 std::string maskRuleValue(std::string text, const config::MaskSpec& spec) {

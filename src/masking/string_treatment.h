@@ -14,8 +14,14 @@ namespace tv::masking {
 // Removes terminal escape sequences (ESC or CSI, "[", parameters, a final character).
 void stripAnsiEscapes(std::string& text);
 
+// False when `text` holds no ESC and no CSI, so stripAnsiEscapes would leave it as it is.
+bool mayHoldAnsiEscape(std::string_view text);
+
 // Cuts text longer than `maxLength` bytes to a character boundary and appends "...".
 void limitStringLength(std::string& text, uint64_t maxLength);
+
+// How many leading bytes limitStringLength keeps of a text longer than `maxLength`.
+size_t lengthCutPoint(std::string_view text, uint64_t maxLength);
 
 // Replaces every match of each redaction pattern, in configured order, by "[REDACTED]";
 // nothing when `sanitize` is off or no pattern is configured.
@@ -23,6 +29,17 @@ void applyRedactPatterns(std::string& text, const MaskingContext& context);
 
 // An ordinary string value: escapes removed, redaction patterns applied, then the length cut.
 void processStringValue(std::string& text, const MaskingContext& context);
+
+// Buffers that processStringView reuses from one string to the next.
+struct StringScratch {
+  std::string current;
+  std::string spare;
+};
+
+// processStringValue for a text the caller cannot change: `text` itself when nothing applies
+// (no copy), otherwise the treated text in `scratch`, valid until its next use.
+std::string_view processStringView(std::string_view text, const MaskingContext& context,
+                                   StringScratch& scratch);
 
 // A string value under a masking-rule key: escapes removed, then the rule's MaskSpec; no cut and
 // no redaction pattern. (A non-string value under such a key is written as kRedacted.)

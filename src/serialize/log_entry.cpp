@@ -1,65 +1,81 @@
 #include "serialize/log_entry.h"
 
 #include <array>
-#include <utility>
 
-#include "json/json_writer.h"
 #include "serialize/timestamp.h"
 
 namespace tv::serialize {
 
 namespace {
 
-constexpr size_t kInitialOutputCapacity = 128;
-constexpr size_t kReservedCount = 4;
-
-// The entry's own members, already in ascending byte order of their keys.
-using ReservedMembers = std::array<json::JsonMember, kReservedCount>;
-
-// Merges two sorted member lists into one. A metadata member whose key is a reserved key is
-// dropped, so the entry's own value wins. One pass, each member moved once.
-json::JsonObject mergeMembers(ReservedMembers& reserved, json::JsonObject::Members& metadata) {
-  json::JsonObject entry;
-  entry.reserve(kReservedCount + metadata.size());
-  size_t next = 0;
-  for (json::JsonMember& member : metadata) {
-    while (next < kReservedCount && reserved[next].key < member.key) {
-      entry.appendInOrder(std::move(reserved[next].key), std::move(reserved[next].value));
-      ++next;
-    }
-    if (next < kReservedCount && reserved[next].key == member.key) continue;
-    entry.appendInOrder(std::move(member.key), std::move(member.value));
-  }
-  for (; next < kReservedCount; ++next) {
-    entry.appendInOrder(std::move(reserved[next].key), std::move(reserved[next].value));
-  }
-  return entry;
-}
+// The entry's own keys, in ascending byte order.
+constexpr std::array<std::string_view, 4> kFixedKeys = {"level", "message", "service", "timestamp"};
+constexpr size_t kTimestampIndex = 3;
 
 }  // namespace
 
+LogEntryWriter::LogEntryWriter(std::string_view level, std::string_view message,
+                               std::string_view service, double timestamp, json::JsonSink& sink)
+    : level_(level), message_(message), service_(service), timestamp_(timestamp), sink_(sink) {
+  sink_.put('{');
+}
+
+void LogEntryWriter::separate() {
+  if (!first_) sink_.put(',');
+  first_ = false;
+}
+
+void LogEntryWriter::putFixed(size_t index) {
+  separate();
+  json::putJsonString(kFixedKeys[index], sink_);
+  sink_.put(':');
+  switch (index) {
+    case 0:
+      json::putJsonString(level_, sink_);
+      break;
+    case 1:
+      json::putJsonString(message_, sink_);
+      break;
+    case 2:
+      json::putJsonString(service_, sink_);
+      break;
+    case kTimestampIndex:
+      putTimestamp(timestamp_, sink_);
+      break;
+  }
+}
+
+bool LogEntryWriter::beginMember(std::string_view key) {
+  while (nextFixed_ < kFixedKeys.size() && kFixedKeys[nextFixed_] < key) putFixed(nextFixed_++);
+  if (nextFixed_ < kFixedKeys.size() && kFixedKeys[nextFixed_] == key) return false;
+  separate();
+  json::putJsonString(key, sink_);
+  sink_.put(':');
+  return true;
+}
+
+void LogEntryWriter::finish() {
+  while (nextFixed_ < kFixedKeys.size()) putFixed(nextFixed_++);
+  sink_.put('}');
+}
+
 std::string serializeLogEntry(std::string level, std::string message, std::string service,
                               double timestamp, json::JsonValue metadata) {
-  ReservedMembers reserved = {{
-      {"level", json::JsonValue::string(std::move(level))},
-      {"message", json::JsonValue::string(std::move(message))},
-      {"service", json::JsonValue::string(std::move(service))},
-      {"timestamp", formatTimestamp(timestamp)},
-  }};
-
-  json::JsonObject entry;
-  if (metadata.isObject()) {
-    entry = mergeMembers(reserved, metadata.asObject().members());
-  } else {
-    json::JsonObject::Members none;
-    if (!metadata.isNull()) none.push_back({"metadata", std::move(metadata)});
-    entry = mergeMembers(reserved, none);
-  }
-
   std::string out;
-  out.reserve(kInitialOutputCapacity);
-  // writeJsonText cannot fail on a JsonValue, so kSerializeErrorText is never produced here.
-  json::writeJsonText(json::JsonValue::object(std::move(entry)), out);
+  out.reserve(kInitialEntryCapacity);
+  {
+    json::JsonSink sink(out);
+    LogEntryWriter entry(level, message, service, timestamp, sink);
+    if (metadata.isObject()) {
+      for (const json::JsonMember& member : metadata.asObject()) {
+        if (entry.beginMember(member.key)) json::putJsonValue(member.value, sink);
+      }
+    } else if (!metadata.isNull() && entry.beginMember("metadata")) {
+      json::putJsonValue(metadata, sink);
+    }
+    entry.finish();
+  }
+  // The writer cannot fail on a JsonValue, so kSerializeErrorText is never produced here.
   return out;
 }
 

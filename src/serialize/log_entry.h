@@ -5,11 +5,44 @@
 #include <string_view>
 
 #include "json/json_value.h"
+#include "json/json_writer.h"
 
 namespace tv::serialize {
 
 inline constexpr std::string_view kErrorPrefix = "[TAMBERVELLE_NATIVE_ERROR]";
-inline constexpr std::string_view kSerializeErrorText = "[TAMBERVELLE_NATIVE_ERROR]: serialize error";
+inline constexpr std::string_view kSerializeErrorText =
+    "[TAMBERVELLE_NATIVE_ERROR]: serialize error";
+
+// The writer's first buffer; it doubles as needed.
+inline constexpr size_t kInitialEntryCapacity = 128;
+
+// Writes the entry object into a sink while the caller hands over the metadata members in
+// ascending byte order of their keys: the four fixed members are put where their keys sort,
+// and a metadata member with a fixed key is dropped (the entry's own value wins).
+class LogEntryWriter {
+ public:
+  LogEntryWriter(std::string_view level, std::string_view message, std::string_view service,
+                 double timestamp, json::JsonSink& sink);
+
+  // Writes the fixed members that sort before `key`, then the member's key and colon; the
+  // caller writes the value next. False, with nothing written, for a fixed key.
+  bool beginMember(std::string_view key);
+
+  // The fixed members still due and the closing brace.
+  void finish();
+
+ private:
+  void putFixed(size_t index);
+  void separate();
+
+  std::string_view level_;
+  std::string_view message_;
+  std::string_view service_;
+  double timestamp_;
+  json::JsonSink& sink_;
+  size_t nextFixed_ = 0;
+  bool first_ = true;
+};
 
 // Takes its inputs by move. The metadata is merged: an object's members beside the four fixed
 // keys (which always win), null adds nothing, anything else goes under "metadata".

@@ -63,23 +63,17 @@ inline char* putTwoDigits(char* o, unsigned value) {
   return o;
 }
 
-}  // namespace
+// Longest form: "+262142-12-31T23:59:59.999+00:00" (32 bytes).
+constexpr size_t kMaxTimestampText = 40;
 
-json::JsonValue formatTimestamp(double millisecondsSinceEpoch) {
-  const int64_t ms = truncateToMilliseconds(millisecondsSinceEpoch);
-  if (ms < kFirstRepresentableMs || ms > kLastRepresentableMs) {
-    if (std::isinf(millisecondsSinceEpoch)) return json::JsonValue::integer(0);
-    return json::JsonValue::number(millisecondsSinceEpoch);
-  }
-
+// Writes the RFC 3339 text of a representable millisecond count to `buf`; returns its end.
+char* putDateText(int64_t ms, char* buf) {
   const int64_t seconds = floorDiv(ms, 1000);
   const unsigned millis = static_cast<unsigned>(ms - 1000 * seconds);
   const int64_t days = floorDiv(seconds, 86400);
   const unsigned secondsOfDay = static_cast<unsigned>(seconds - 86400 * days);
   const CivilDate date = civilFromDays(days);
 
-  // Longest form: "+262142-12-31T23:59:59.999+00:00" (32 bytes).
-  char buf[40];
   char* o = buf;
   int64_t year = date.year;
   if (year < 0 || year > 9999) {
@@ -110,7 +104,42 @@ json::JsonValue formatTimestamp(double millisecondsSinceEpoch) {
     o = putTwoDigits(o, millis % 100);
   }
   for (char c : {'+', '0', '0', ':', '0', '0'}) *o++ = c;
-  return json::JsonValue::string(std::string(buf, static_cast<size_t>(o - buf)));
+  return o;
+}
+
+bool isRepresentable(int64_t ms) {
+  return ms >= kFirstRepresentableMs && ms <= kLastRepresentableMs;
+}
+
+}  // namespace
+
+json::JsonValue formatTimestamp(double millisecondsSinceEpoch) {
+  const int64_t ms = truncateToMilliseconds(millisecondsSinceEpoch);
+  if (!isRepresentable(ms)) {
+    if (std::isinf(millisecondsSinceEpoch)) return json::JsonValue::integer(0);
+    return json::JsonValue::number(millisecondsSinceEpoch);
+  }
+  char buf[kMaxTimestampText];
+  return json::JsonValue::string(std::string(buf, putDateText(ms, buf)));
+}
+
+void putTimestamp(double millisecondsSinceEpoch, json::JsonSink& sink) {
+  const int64_t ms = truncateToMilliseconds(millisecondsSinceEpoch);
+  if (!isRepresentable(ms)) {
+    if (std::isinf(millisecondsSinceEpoch)) {
+      sink.put('0');
+    } else {
+      json::putJsonDouble(millisecondsSinceEpoch, sink);
+    }
+    return;
+  }
+  // The date text holds no byte that needs escaping.
+  sink.ensure(kMaxTimestampText + 2);
+  char* o = sink.cursor();
+  *o++ = '"';
+  o = putDateText(ms, o);
+  *o++ = '"';
+  sink.advanceTo(o);
 }
 
 }  // namespace tv::serialize

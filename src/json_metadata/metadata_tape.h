@@ -1,0 +1,78 @@
+#pragma once
+// The metadata text read once into a flat list of nodes, with the item and member limits worked
+// out: what the renderings of a JSON-metadata call are written from. Nothing is copied that
+// need not be: a string without escapes is a view into the text, and objects keep their member
+// order as a list of node indices.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tv::json_metadata {
+
+class MetadataTape {
+ public:
+  enum class Kind : uint8_t { Null, Bool, Int, Uint, Double, String, Array, Object, Key };
+
+  // One value, or one member key (a key node is directly followed by its value's nodes).
+  struct Node {
+    Kind kind;
+    bool boolValue;
+    bool inArena;         // String and Key: the text lies in the arena rather than the input
+    uint32_t end;         // index one past the last node of this value
+    uint32_t count;       // Array: items in the text; Object: entries in the member order
+    uint32_t orderStart;  // Object: its first entry in the member order
+    size_t textOffset;    // String and Key
+    size_t textSize;
+    union {
+      int64_t intValue;
+      uint64_t uintValue;
+      double doubleValue;
+      uint64_t omitted;  // Array: items beyond the limit; Object: keys beyond the limit
+    };
+  };
+
+  // The member-order entry that stands for the "_truncated" member the limit adds.
+  static constexpr uint32_t kTruncatedEntry = UINT32_MAX;
+
+  // Reads `text` with the rules of readMetadataText (trimmed, empty or "null" is null
+  // metadata, otherwise one strict JSON value of at most kMaxMetadataNesting levels) and the
+  // limits of limitJsonValue. False when the text is invalid. `text` must outlive the tape's use.
+  bool read(std::string_view text, uint32_t maxMembers, uint32_t maxItems);
+
+  // Drops buffers grown far beyond a typical call, so one huge call does not pin its memory.
+  void releaseLargeBuffers();
+
+  bool isNull() const { return nodes_.empty(); }
+  const Node& node(uint32_t index) const { return nodes_[index]; }
+  std::string_view text(const Node& node) const {
+    return {(node.inArena ? arena_.data() : input_.data()) + node.textOffset, node.textSize};
+  }
+  // An object's member order: key node indices (or kTruncatedEntry), ascending by key.
+  const uint32_t* memberOrder(const Node& object) const {
+    return order_.data() + object.orderStart;
+  }
+
+ private:
+  struct OpenContainer {
+    uint32_t node;
+    uint32_t keyRunStart;  // objects: where their keys start in keyRun_
+  };
+
+  uint32_t push(Kind kind);
+  void pushText(Kind kind, std::string_view text);
+  void closeObject(const OpenContainer& open, uint32_t maxMembers);
+  void sortKeys(uint32_t* keys, size_t count);
+  bool keyLess(uint32_t a, uint32_t b) const { return text(nodes_[a]) < text(nodes_[b]); }
+
+  std::string_view input_;
+  std::vector<Node> nodes_;
+  std::string arena_;  // decoded texts of strings with escapes
+  std::vector<uint32_t> order_;
+  std::vector<uint32_t> keyRun_;  // key node indices of the open objects, innermost last
+  std::vector<uint32_t> sorted_;
+  std::vector<OpenContainer> open_;
+};
+
+}  // namespace tv::json_metadata

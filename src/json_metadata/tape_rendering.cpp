@@ -1,0 +1,190 @@
+#include "json_metadata/tape_rendering.h"
+
+#include <cstdint>
+
+#include "json/json_writer.h"
+#include "masking/key_classification.h"
+#include "masking/markers.h"
+#include "serialize/limit_markers.h"
+#include "serialize/log_entry.h"
+
+namespace tv::json_metadata {
+
+namespace {
+
+using masking::KeyClass;
+using Kind = MetadataTape::Kind;
+using Node = MetadataTape::Node;
+
+// The walk of maskJsonValue, writing instead of rewriting. Nesting is bounded by the reader's
+// limit (kMaxMetadataNesting), so plain recursion is safe.
+class TapeRendering {
+ public:
+  TapeRendering(const MetadataTape& tape, const masking::MaskingContext& context,
+                masking::StringScratch& scratch, json::JsonSink& sink)
+      : tape_(tape), context_(context), scratch_(scratch), sink_(sink) {}
+
+  void value(uint32_t index, uint64_t depth) {
+    const Node& node = tape_.node(index);
+    if (depth > context_.maxDepth()) {
+      json::putJsonString(serialize::kMaxDepthMarker, sink_);
+      return;
+    }
+    switch (node.kind) {
+      case Kind::Null:
+        sink_.put("null", 4);
+        break;
+      case Kind::Bool:
+        if (node.boolValue) {
+          sink_.put("true", 4);
+        } else {
+          sink_.put("false", 5);
+        }
+        break;
+      case Kind::Int:
+        json::putJsonInteger(node.intValue, sink_);
+        break;
+      case Kind::Uint:
+        json::putJsonInteger(node.uintValue, sink_);
+        break;
+      case Kind::Double:
+        json::putJsonDouble(node.doubleValue, sink_);
+        break;
+      case Kind::String:
+      case Kind::Key:
+        ordinaryString(tape_.text(node));
+        break;
+      case Kind::Array:
+        array(index, node, depth);
+        break;
+      case Kind::Object:
+        object(node, depth);
+        break;
+    }
+  }
+
+  // The members of an object, in order, each handed to `emit(key, valueIndex, marker)`;
+  // the "_truncated" entry comes with valueIndex 0 and its marker text.
+  template <typename Emit>
+  void forEachMember(const Node& object, Emit&& emit) {
+    const uint32_t* order = tape_.memberOrder(object);
+    for (uint32_t i = 0; i < object.count; ++i) {
+      if (order[i] == MetadataTape::kTruncatedEntry) {
+        const std::string marker = serialize::keysOmittedMarker(object.omitted);
+        emit(serialize::kTruncatedKey, 0, &marker);
+      } else {
+        emit(tape_.text(tape_.node(order[i])), order[i] + 1, nullptr);
+      }
+    }
+  }
+
+  // A member's value by its key's class; `marker` stands in for the value node when set.
+  void memberValue(std::string_view key, uint32_t valueIndex, const std::string* marker,
+                   uint64_t depth) {
+    const KeyClass keyClass = masking::classifyKey(key, context_);
+    switch (keyClass.kind) {
+      case KeyClass::Kind::Sensitive:
+        json::putJsonString(masking::kRedacted, sink_);
+        return;
+      case KeyClass::Kind::MaskedByRule: {  // whatever the depth
+        const Node* node = marker ? nullptr : &tape_.node(valueIndex);
+        if (node && node->kind != Kind::String) {
+          json::putJsonString(masking::kRedacted, sink_);
+          return;
+        }
+        std::string text(marker ? std::string_view(*marker) : tape_.text(*node));
+        json::putJsonString(masking::maskRuleValue(std::move(text), keyClass.rule->spec), sink_);
+        return;
+      }
+      case KeyClass::Kind::Ordinary:
+        if (marker) {
+          markerString(*marker, depth);
+        } else {
+          value(valueIndex, depth);
+        }
+        return;
+    }
+  }
+
+ private:
+  void ordinaryString(std::string_view text) {
+    json::putJsonString(masking::processStringView(text, context_, scratch_), sink_);
+  }
+
+  // A marker the limits added, treated as a string value at `depth`.
+  void markerString(std::string_view marker, uint64_t depth) {
+    if (depth > context_.maxDepth()) {
+      json::putJsonString(serialize::kMaxDepthMarker, sink_);
+    } else {
+      ordinaryString(marker);
+    }
+  }
+
+  void array(uint32_t index, const Node& node, uint64_t depth) {
+    const uint32_t written = node.count - static_cast<uint32_t>(node.omitted);
+    if (written == 0 && node.omitted == 0) {
+      sink_.put("[]", 2);
+      return;
+    }
+    sink_.put('[');
+    uint32_t item = index + 1;
+    for (uint32_t i = 0; i < written; ++i) {
+      if (i > 0) sink_.put(',');
+      value(item, depth + 1);
+      item = tape_.node(item).end;
+    }
+    if (node.omitted != 0) {
+      if (written > 0) sink_.put(',');
+      markerString(serialize::itemsOmittedMarker(node.omitted), depth + 1);
+    }
+    sink_.put(']');
+  }
+
+  void object(const Node& node, uint64_t depth) {
+    if (node.count == 0) {
+      sink_.put("{}", 2);
+      return;
+    }
+    sink_.put('{');
+    bool first = true;
+    forEachMember(node, [&](std::string_view key, uint32_t valueIndex, const std::string* marker) {
+      if (!first) sink_.put(',');
+      first = false;
+      json::putJsonString(key, sink_);
+      sink_.put(':');
+      memberValue(key, valueIndex, marker, depth + 1);
+    });
+    sink_.put('}');
+  }
+
+  const MetadataTape& tape_;
+  const masking::MaskingContext& context_;
+  masking::StringScratch& scratch_;
+  json::JsonSink& sink_;
+};
+
+}  // namespace
+
+void writeTapeEntry(std::string_view level, std::string_view message, std::string_view service,
+                    double timestamp, const MetadataTape& tape,
+                    const masking::MaskingContext& context, masking::StringScratch& scratch,
+                    std::string& out) {
+  json::JsonSink sink(out);
+  serialize::LogEntryWriter entry(level, message, service, timestamp, sink);
+  TapeRendering rendering(tape, context, scratch, sink);
+  if (!tape.isNull()) {
+    const Node& root = tape.node(0);
+    if (root.kind == Kind::Object) {
+      // The metadata object is at depth 0, so its members are at depth 1.
+      rendering.forEachMember(
+          root, [&](std::string_view key, uint32_t valueIndex, const std::string* marker) {
+            if (entry.beginMember(key)) rendering.memberValue(key, valueIndex, marker, 1);
+          });
+    } else if (root.kind != Kind::Null && entry.beginMember("metadata")) {
+      rendering.value(0, 0);
+    }
+  }
+  entry.finish();
+}
+
+}  // namespace tv::json_metadata

@@ -1,0 +1,193 @@
+// The tape path (read once, masked while written) against the tree path it replaces in the entry
+// points (parse, limitJsonValue, maskJsonValue, serializeLogEntry), on seeded random metadata
+// texts under small limits, so that repeated and unsorted keys, the "_truncated" member, the
+// items marker, the depth limit, escapes and every key class meet.
+
+#include "json_metadata/tape_rendering.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/config_compiler.h"
+#include "json_metadata/limit_json_value.h"
+#include "json_metadata/mask_json_value.h"
+#include "json_metadata/metadata_tape.h"
+#include "json_metadata/metadata_text.h"
+#include "serialize/log_entry.h"
+
+namespace tv::json_metadata {
+namespace {
+
+using masking::MaskingContext;
+
+constexpr uint32_t kMembers = 4;
+constexpr uint32_t kItems = 3;
+
+config::CompiledConfig compiled(std::string_view text) {
+  std::optional<config::CompiledConfig> config = config::compileConfig(text);
+  EXPECT_TRUE(config.has_value()) << text;
+  return config ? std::move(*config) : config::CompiledConfig{};
+}
+
+std::optional<std::string> viaTree(std::string_view text, const MaskingContext& context) {
+  std::optional<json::JsonValue> metadata = readMetadataText(text);
+  if (!metadata) return std::nullopt;
+  json::JsonValue limited = limitJsonValue(std::move(*metadata), kMembers, kItems);
+  return serialize::serializeLogEntry("info", "m\"x", "svc", 1.7e12,
+                                      maskJsonValue(std::move(limited), context, 0));
+}
+
+std::optional<std::string> viaTape(MetadataTape& tape, std::string_view text,
+                                   const MaskingContext& context) {
+  if (!tape.read(text, kMembers, kItems)) return std::nullopt;
+  masking::StringScratch scratch;
+  std::string out;
+  writeTapeEntry("info", "m\"x", "svc", 1.7e12, tape, context, scratch, out);
+  return out;
+}
+
+// Random metadata texts: the keys include fixed entry keys, sensitive and rule keys, repeats
+// and "_truncated"; strings carry escapes, terminal escapes and redaction-pattern matches.
+class TextMaker {
+ public:
+  explicit TextMaker(uint32_t seed) : random_(seed) {}
+
+  std::string value(int depth) {
+    const int pick = static_cast<int>(random_() % (depth > 4 ? 6 : 9));
+    switch (pick) {
+      case 0:
+        return "null";
+      case 1:
+        return random_() % 2 ? "true" : "false";
+      case 2:
+        return number();
+      case 3:
+      case 4:
+      case 5:
+        return string();
+      case 6:
+      case 7:
+        return object(depth);
+      default:
+        return array(depth);
+    }
+  }
+
+ private:
+  uint32_t below(uint32_t n) { return static_cast<uint32_t>(random_() % n); }
+
+  std::string number() {
+    static const std::vector<std::string> numbers = {"0",
+                                                     "-0",
+                                                     "42",
+                                                     "-7",
+                                                     "12.5",
+                                                     "1e3",
+                                                     "0.1",
+                                                     "18446744073709551615",
+                                                     "-9223372036854775808",
+                                                     "18446744073709551616",
+                                                     "1.5e-7",
+                                                     "123456.789",
+                                                     "3.0",
+                                                     "-2.25e+20"};
+    return numbers[below(static_cast<uint32_t>(numbers.size()))];
+  }
+
+  std::string string() {
+    static const std::vector<std::string> texts = {
+        "plain",
+        "",
+        "tab\\there",
+        "quote \\\" in",
+        "\\u00e9t\\u00e9",
+        "caf\xc3\xa9",
+        "\\u001b[31mred\\u001b[0m",
+        "\xc2\x9b"
+        "2Jcleared",
+        "ssn 123-45-6789 here",
+        "mail bob@example.com now",
+        "a fairly long text that the length limit will cut",
+        "\\ud83d\\ude00 smile"};
+    return "\"" + texts[below(static_cast<uint32_t>(texts.size()))] + "\"";
+  }
+
+  std::string key() {
+    static const std::vector<std::string> keys = {
+        "a",       "b",          "c",          "B",        "zeta",      "level",
+        "message", "metadata",   "timestamp",  "password", "userToken", "cardNumber",
+        "CARD",    "_truncated", "n\\u00e4me", "k\\\"q"};
+    return "\"" + keys[below(static_cast<uint32_t>(keys.size()))] + "\"";
+  }
+
+  std::string object(int depth) {
+    std::string text = "{";
+    const uint32_t count = below(8);
+    for (uint32_t i = 0; i < count; ++i) {
+      if (i > 0) text += ',';
+      text += key() + (below(4) == 0 ? " : " : ":") + value(depth + 1);
+    }
+    return text + "}";
+  }
+
+  std::string array(int depth) {
+    std::string text = "[";
+    const uint32_t count = below(6);
+    for (uint32_t i = 0; i < count; ++i) {
+      if (i > 0) text += below(4) == 0 ? " , " : ",";
+      text += value(depth + 1);
+    }
+    return text + "]";
+  }
+
+  std::mt19937 random_;
+};
+
+TEST(TapeRendering, WritesWhatTheTreePathWritesOnRandomMetadata) {
+  const std::vector<config::CompiledConfig> configs = [] {
+    std::vector<config::CompiledConfig> list;
+    list.push_back(compiled(R"({"sensitiveFields":["password","token"],
+        "redactPatterns":["\\b\\d{3}-\\d{2}-\\d{4}\\b","[a-z]+@[a-z.]+"],
+        "maskingRules":[{"pattern":"card","flags":"i","spec":{"scope":"digits","unmaskEnd":2}}],
+        "maxDepth":3,"maxStringLength":20})"));
+    list.push_back(compiled(R"({"sensitiveFields":["trunc","a"],"maskingRules":[
+        {"pattern":"^_tr","spec":{"unmaskStart":1}},{"pattern":"zeta","spec":{"redact":true}}],
+        "maxDepth":1,"maxStringLength":8,"sanitize":true})"));
+    list.push_back(compiled(R"({"sensitiveFields":["password"],"maxDepth":0,
+        "maxStringLength":300,"sanitize":false})"));
+    list.push_back(config::CompiledConfig{});
+    return list;
+  }();
+
+  MetadataTape tape;  // reused, as the entry points reuse theirs
+  TextMaker maker(20261231);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = maker.value(0);
+    if (round % 50 == 0) text = " \t" + text + "\n";
+    if (round % 97 == 0) text += ",";  // invalid
+    for (const config::CompiledConfig& config : configs) {
+      for (const MaskingContext& context :
+           {MaskingContext::masked(config), MaskingContext::raw(config)}) {
+        ASSERT_EQ(viaTape(tape, text, context), viaTree(text, context)) << text;
+      }
+    }
+  }
+}
+
+TEST(TapeRendering, NullAndBlankMetadataAddNothing) {
+  const config::CompiledConfig config = compiled("{}");
+  MetadataTape tape;
+  for (std::string_view text : {"", "  \n", "null", " null ", "\xc2\xa0"}) {
+    ASSERT_EQ(viaTape(tape, text, MaskingContext::masked(config)),
+              viaTree(text, MaskingContext::masked(config)))
+        << text;
+  }
+}
+
+}  // namespace
+}  // namespace tv::json_metadata
