@@ -61,8 +61,6 @@ test('proxies whose traps throw, lie or break the proxy invariants', () => {
       { a: 'v:a', b: 'v:b' }],
     ['only symbol keys', fake([Symbol('s')], () => 1), {}],
     ['a get trap that answers differently each time is read once', counting, { n: 1 }],
-    ['a sensitive key is not read', new Proxy({ password: 1 }, { get: throwSentinel }),
-      { password: '[REDACTED]' }],
   ];
   for (const [label, value, expected] of converts) {
     assert.deepEqual(viaHost(value), expected, label);
@@ -74,6 +72,9 @@ test('proxies whose traps throw, lie or break the proxy invariants', () => {
     ['a throwing getOwnPropertyDescriptor',
       new Proxy({ a: 1 }, { getOwnPropertyDescriptor: throwSentinel }), sentinel],
     ['a get trap that throws a non-error', new Proxy({ a: 1 }, { get: () => { throw 42; } }), 42],
+    // Every member is read before its key is classified, so a sensitive key does not help.
+    ['a throwing get trap under a sensitive key',
+      new Proxy({ password: 1 }, { get: throwSentinel }), sentinel],
   ];
   for (const [label, value, expected] of throws) {
     assert.throws(() => viaHost(value), (thrown) =>
@@ -87,7 +88,7 @@ test('proxies whose traps throw, lie or break the proxy invariants', () => {
     .includes(JSON.stringify(proxiedArray)), JSON.stringify(proxiedArray));
 });
 
-test('revoked proxies raise the host TypeError unless their key keeps them unread', () => {
+test('revoked proxies raise the host TypeError unless their key keeps them from being walked', () => {
   const { proxy, revoke } = Proxy.revocable({ a: 1 }, {});
   revoke();
   for (const value of [proxy, { nested: [proxy] }]) {
@@ -169,7 +170,7 @@ test('a million levels of nesting, a secret at the bottom', () => {
   assert.equal(viaJson(text).single, '[TAMBERVELLE_NATIVE_ERROR]: invalid metadata json');
 });
 
-test('a 100 MB string is cut to maxStringLength; a sensitive one is never read', () => {
+test('a 100 MB string is cut to maxStringLength, masked by a rule or redacted whole', () => {
   const big = `\u001b[1m${'a'.repeat(100 * 1024 * 1024)}`;
   const cut = `${'a'.repeat(297)}...`;
   assert.equal(viaHost(big), cut);
