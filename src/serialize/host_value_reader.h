@@ -1,7 +1,8 @@
 #pragma once
-// The Node-API operations of host value conversion, one call each. Strings are read into one
-// buffer that the whole walk reuses, and every call that creates a handle is counted so the
-// walk knows when a handle scope is worth closing.
+// The Node-API operations of host value conversion, one call each. A string is read with one
+// call into a buffer that the whole walk reuses (a second and third only when it fills the
+// buffer), and every call that creates a handle is counted so the walk knows when a handle
+// scope is worth closing.
 
 #include <node_api.h>
 
