@@ -8,6 +8,7 @@ namespace tv::boundary {
 namespace {
 
 constexpr const char* kCallInfoMessage = "Failed to initialize napi function call.";
+constexpr size_t kKeptMetadataRoom = 1 << 20;
 
 CallError rejectedText(napi_env env, napi_value value, napi_status readStatus) {
   auto description = valueDescription(env, value);
@@ -76,9 +77,12 @@ CallResult<EntryArguments> readEntryArguments(napi_env env, napi_callback_info i
 CallResult<JsonEntryArguments> readJsonEntryArguments(napi_env env, napi_callback_info info) {
   auto entry = readEntryArguments(env, info);
   if (!entry) return fail(entry.error());
-  auto metadataText = readTextArgument(env, entry->metadata);
-  if (!metadataText) return fail(metadataText.error());
-  return JsonEntryArguments{std::move(entry).value(), std::move(metadataText).value()};
+  thread_local std::string buffer;
+  // One huge text does not pin its buffer for the rest of the thread's life.
+  if (buffer.size() > kKeptMetadataRoom) std::string().swap(buffer);
+  auto metadataText = readHostStringInto(env, entry->metadata, buffer);
+  if (!metadataText) return fail(rejectedText(env, entry->metadata, metadataText.error()));
+  return JsonEntryArguments{std::move(entry).value(), *metadataText};
 }
 
 }  // namespace tv::boundary

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "boundary/call_error.h"
 
@@ -36,10 +37,12 @@ struct EntryArguments {
 
 CallResult<EntryArguments> readEntryArguments(napi_env env, napi_callback_info info);
 
-// The same, with the metadata slot read as JSON text after the four leading slots.
+// The same, with the metadata slot read as JSON text after the four leading slots. The text
+// lies in a buffer the calling thread reuses: it stays valid until the thread's next
+// readJsonEntryArguments (no host code runs between reading it and the end of its use).
 struct JsonEntryArguments {
   EntryArguments entry;
-  std::string metadataText;
+  std::string_view metadataText;
 };
 
 CallResult<JsonEntryArguments> readJsonEntryArguments(napi_env env, napi_callback_info info);

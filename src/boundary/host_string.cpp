@@ -2,18 +2,43 @@
 
 namespace tv::boundary {
 
-Result<std::string, napi_status> readHostString(napi_env env, napi_value value) {
-  size_t length = 0;
-  napi_status status = napi_get_value_string_utf8(env, value, nullptr, 0, &length);
-  if (status != napi_ok) return fail(status);
+namespace {
 
-  // One byte more for the terminator the host writes; it is cut off again below.
-  std::string text(length + 1, '\0');
+constexpr size_t kMinimumRoom = 256;
+// The host writes whole characters only, at most 4 bytes each, and keeps one byte of the
+// room for its terminator.
+constexpr size_t kMaxCharBytes = 4;
+// A buffer that grew beyond this for one huge text is given back.
+constexpr size_t kKeptRoom = 1 << 20;
+
+}  // namespace
+
+Result<std::string_view, napi_status> readHostStringInto(napi_env env, napi_value value,
+                                                         std::string& buffer) {
+  if (buffer.size() < kMinimumRoom) buffer.resize(kMinimumRoom);
   size_t written = 0;
-  status = napi_get_value_string_utf8(env, value, text.data(), text.size(), &written);
+  napi_status status =
+      napi_get_value_string_utf8(env, value, buffer.data(), buffer.size(), &written);
   if (status != napi_ok) return fail(status);
-  text.resize(written);
-  return text;
+  // Room for one more character and the terminator was left: nothing was cut off.
+  if (written + kMaxCharBytes + 1 <= buffer.size()) return std::string_view(buffer.data(), written);
+
+  size_t length = 0;
+  status = napi_get_value_string_utf8(env, value, nullptr, 0, &length);
+  if (status != napi_ok) return fail(status);
+  buffer.resize(length + 1);
+  status = napi_get_value_string_utf8(env, value, buffer.data(), buffer.size(), &written);
+  if (status != napi_ok) return fail(status);
+  return std::string_view(buffer.data(), written);
+}
+
+Result<std::string, napi_status> readHostString(napi_env env, napi_value value) {
+  thread_local std::string buffer;
+  auto text = readHostStringInto(env, value, buffer);
+  if (!text) return fail(text.error());
+  std::string copy(*text);
+  if (buffer.size() > kKeptRoom) std::string().swap(buffer);
+  return copy;
 }
 
 }  // namespace tv::boundary

@@ -3,10 +3,13 @@
 #include <string>
 
 #include "boundary/throw_call_error.h"
+#include "unicode/utf8.h"
 
 namespace tv::boundary {
 
 namespace {
+
+constexpr size_t kKeptLatin1Room = 1 << 20;
 
 CallStatus setTextProperty(napi_env env, napi_value object, const char* name,
                            std::string_view text) {
@@ -19,11 +22,24 @@ CallStatus setTextProperty(napi_env env, napi_value object, const char* name,
   return {};
 }
 
+// The host decodes UTF-8 character by character but copies one-byte text as it is, so text
+// whose characters all lie below U+0100 (nearly every entry) is handed over as Latin-1.
+napi_status createString(napi_env env, std::string_view text, napi_value* value) {
+  if (unicode::isAscii(text))
+    return napi_create_string_latin1(env, text.data(), text.size(), value);
+  thread_local std::string latin1;
+  napi_status status = unicode::utf8ToLatin1(text, latin1)
+                           ? napi_create_string_latin1(env, latin1.data(), latin1.size(), value)
+                           : napi_create_string_utf8(env, text.data(), text.size(), value);
+  if (latin1.capacity() > kKeptLatin1Room) std::string().swap(latin1);
+  return status;
+}
+
 }  // namespace
 
 CallResult<napi_value> returnText(napi_env env, std::string_view text) {
   napi_value value = nullptr;
-  napi_status status = napi_create_string_utf8(env, text.data(), text.size(), &value);
+  napi_status status = createString(env, text, &value);
   if (status != napi_ok) {
     return callFailure(status, "Cannot convert the native text into a JavaScript string");
   }

@@ -144,6 +144,46 @@ inline void putInteger(Integer value, JsonSink& sink) {
   sink.advanceTo(std::to_chars(sink.cursor(), sink.cursor() + kMaxNumberText, value).ptr);
 }
 
+// Values with few decimals (12.5, 0.25, 19.99) without the general shortest-digits search:
+// when value == m / 10^k for an integer m of at most 15 digits and no trailing zero, the
+// digits of m are the shortest that read back as the value (two different decimals of at most
+// 15 digits never read as the same double), so they are what the search would give. The
+// division is correctly rounded, as reading the decimal is, so the check is exact. Writes
+// the fixed form and answers true, or answers false (writing nothing) for other values.
+bool putShortDecimal(double value, char* o, JsonSink& sink) {
+  constexpr int kMaxDecimals = 8;
+  constexpr double kMaxMantissa = 1e15;  // at most 15 digits
+  static constexpr double kPowers[kMaxDecimals + 1] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  const double magnitude = std::fabs(value);
+  // Below 1e-5 the writer uses the exponent form.
+  if (magnitude < 1e-5 || magnitude * kPowers[kMaxDecimals] >= kMaxMantissa) return false;
+  for (int k = 1; k <= kMaxDecimals; ++k) {
+    const double scaled = magnitude * kPowers[k];
+    if (scaled != std::trunc(scaled)) continue;
+    const auto mantissa = static_cast<uint64_t>(scaled);
+    if (mantissa % 10 == 0 || static_cast<double>(mantissa) / kPowers[k] != magnitude) return false;
+    char digits[20];
+    const int count = static_cast<int>(std::to_chars(digits, digits + 20, mantissa).ptr - digits);
+    if (value < 0) *o++ = '-';
+    if (count <= k) {
+      *o++ = '0';
+      *o++ = '.';
+      for (int i = count; i < k; ++i) *o++ = '0';
+      std::memcpy(o, digits, static_cast<size_t>(count));
+      o += count;
+    } else {
+      std::memcpy(o, digits, static_cast<size_t>(count - k));
+      o += count - k;
+      *o++ = '.';
+      std::memcpy(o, digits + count - k, static_cast<size_t>(k));
+      o += k;
+    }
+    sink.advanceTo(o);
+    return true;
+  }
+  return false;
+}
+
 void putDouble(double value, JsonSink& sink) {
   sink.ensure(kMaxNumberText);
   char* o = sink.cursor();
@@ -168,6 +208,8 @@ void putDouble(double value, JsonSink& sink) {
     sink.advanceTo(o);
     return;
   }
+
+  if (putShortDecimal(value, o, sink)) return;
 
   // Shortest round-trip digits, as [-]d[.ddd]e(+|-)xx.
   char sci[kMaxNumberText];

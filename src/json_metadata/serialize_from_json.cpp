@@ -15,6 +15,7 @@ namespace {
 // allocates only its result and the texts it changes.
 struct CallBuffers {
   MetadataTape tape;
+  KeyClassCache keyClasses;  // the configurations in force live as long as the process
   masking::StringScratch scratch;
 };
 
@@ -42,7 +43,8 @@ std::string serializeFromJson(std::string level, std::string message, double tim
   CallBuffers& buffers = callBuffers();
   if (!readTape(buffers.tape, metadataText)) return std::string(kInvalidMetadataText);
   std::string out = entryBuffer(metadataText);
-  writeTapeEntry(level, message, service, timestamp, buffers.tape, context, buffers.scratch, out);
+  writeTapeEntry(level, message, service, timestamp, buffers.tape, context, buffers.keyClasses,
+                 buffers.scratch, out);
   buffers.tape.releaseLargeBuffers();
   return out;
 }
@@ -58,10 +60,10 @@ DualTexts serializeFromJsonDual(std::string level, std::string message, double t
   }
   // Read and limited once; each rendering is masked while it is written.
   DualTexts texts{entryBuffer(metadataText), entryBuffer(metadataText)};
-  writeTapeEntry(level, message, service, timestamp, buffers.tape, maskedContext, buffers.scratch,
-                 texts.masked);
-  writeTapeEntry(level, message, service, timestamp, buffers.tape, rawContext, buffers.scratch,
-                 texts.raw);
+  writeTapeEntry(level, message, service, timestamp, buffers.tape, maskedContext,
+                 buffers.keyClasses, buffers.scratch, texts.masked);
+  writeTapeEntry(level, message, service, timestamp, buffers.tape, rawContext, buffers.keyClasses,
+                 buffers.scratch, texts.raw);
   buffers.tape.releaseLargeBuffers();
   return texts;
 }

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "json/json_writer.h"
-#include "masking/key_classification.h"
 #include "masking/markers.h"
 #include "serialize/limit_markers.h"
 #include "serialize/log_entry.h"
@@ -21,8 +20,8 @@ using Node = MetadataTape::Node;
 class TapeRendering {
  public:
   TapeRendering(const MetadataTape& tape, const masking::MaskingContext& context,
-                masking::StringScratch& scratch, json::JsonSink& sink)
-      : tape_(tape), context_(context), scratch_(scratch), sink_(sink) {}
+                KeyClassCache& keyClasses, masking::StringScratch& scratch, json::JsonSink& sink)
+      : tape_(tape), context_(context), keyClasses_(keyClasses), scratch_(scratch), sink_(sink) {}
 
   void value(uint32_t index, uint64_t depth) {
     const Node& node = tape_.node(index);
@@ -81,7 +80,7 @@ class TapeRendering {
   // A member's value by its key's class; `marker` stands in for the value node when set.
   void memberValue(std::string_view key, uint32_t valueIndex, const std::string* marker,
                    uint64_t depth) {
-    const KeyClass keyClass = masking::classifyKey(key, context_);
+    const KeyClass keyClass = keyClasses_.classify(key, context_);
     switch (keyClass.kind) {
       case KeyClass::Kind::Sensitive:
         json::putJsonString(masking::kRedacted, sink_);
@@ -159,6 +158,7 @@ class TapeRendering {
 
   const MetadataTape& tape_;
   const masking::MaskingContext& context_;
+  KeyClassCache& keyClasses_;
   masking::StringScratch& scratch_;
   json::JsonSink& sink_;
 };
@@ -167,11 +167,11 @@ class TapeRendering {
 
 void writeTapeEntry(std::string_view level, std::string_view message, std::string_view service,
                     double timestamp, const MetadataTape& tape,
-                    const masking::MaskingContext& context, masking::StringScratch& scratch,
-                    std::string& out) {
+                    const masking::MaskingContext& context, KeyClassCache& keyClasses,
+                    masking::StringScratch& scratch, std::string& out) {
   json::JsonSink sink(out);
   serialize::LogEntryWriter entry(level, message, service, timestamp, sink);
-  TapeRendering rendering(tape, context, scratch, sink);
+  TapeRendering rendering(tape, context, keyClasses, scratch, sink);
   if (!tape.isNull()) {
     const Node& root = tape.node(0);
     if (root.kind == Kind::Object) {

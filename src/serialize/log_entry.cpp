@@ -8,8 +8,10 @@ namespace tv::serialize {
 
 namespace {
 
-// The entry's own keys, in ascending byte order.
+// The entry's own keys, in ascending byte order, and their written forms.
 constexpr std::array<std::string_view, 4> kFixedKeys = {"level", "message", "service", "timestamp"};
+constexpr std::array<std::string_view, 4> kFixedKeyTexts = {R"("level":)", R"("message":)",
+                                                            R"("service":)", R"("timestamp":)"};
 constexpr size_t kTimestampIndex = 3;
 
 }  // namespace
@@ -27,8 +29,7 @@ void LogEntryWriter::separate() {
 
 void LogEntryWriter::putFixed(size_t index) {
   separate();
-  json::putJsonString(kFixedKeys[index], sink_);
-  sink_.put(':');
+  sink_.put(kFixedKeyTexts[index]);
   switch (index) {
     case 0:
       json::putJsonString(level_, sink_);

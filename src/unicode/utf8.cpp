@@ -37,6 +37,32 @@ bool isAscii(std::string_view text) {
   return true;
 }
 
+bool utf8ToLatin1(std::string_view text, std::string& out) {
+  out.resize(text.size());  // never longer than the UTF-8 text
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char* const end = p + text.size();
+  char* o = out.data();
+  while (p != end) {
+    if (end - p >= 8 && (load8(reinterpret_cast<const char*>(p)) & kHighBits) == 0) {
+      std::memcpy(o, p, 8);
+      p += 8;
+      o += 8;
+      continue;
+    }
+    const unsigned char lead = *p;
+    if (lead < 0x80) {
+      *o++ = static_cast<char>(*p++);
+      continue;
+    }
+    // U+0080..U+00FF are the two-byte forms led by 0xC2 and 0xC3.
+    if ((lead != 0xC2 && lead != 0xC3) || end - p < 2) return false;
+    *o++ = static_cast<char>(((lead & 0x03) << 6) | (p[1] & 0x3F));
+    p += 2;
+  }
+  out.resize(static_cast<size_t>(o - out.data()));
+  return true;
+}
+
 bool isValidUtf8(std::string_view text) {
   size_t pos = 0;
   while (pos < text.size()) {

@@ -10,7 +10,9 @@ namespace tv::unicode {
 
 inline constexpr char32_t kMaxCodePoint = 0x10FFFF;
 
-inline bool isContinuationByte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+inline bool isContinuationByte(unsigned char byte) {
+  return (byte & 0xC0) == 0x80;
+}
 
 struct DecodedChar {
   char32_t codePoint;
@@ -57,6 +59,10 @@ bool isValidUtf8(std::string_view text);
 bool isAscii(std::string_view text);
 
 void appendUtf8(std::string& out, char32_t codePoint);
+
+// Writes valid UTF-8 text as Latin-1 (one byte per character) into `out`, replacing its
+// content. False, with `out` unspecified, when a character lies above U+00FF.
+bool utf8ToLatin1(std::string_view text, std::string& out);
 
 // Number of characters of valid UTF-8 text (bytes that are not continuation bytes).
 size_t countCodePoints(std::string_view text);

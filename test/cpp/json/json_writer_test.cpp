@@ -233,6 +233,10 @@ TEST(JsonWriter, DoublesRoundTripAndPickTheNotationByExponent) {
     std::memcpy(&value, &bits, sizeof value);
     if (i % 4 == 1) value = std::ldexp(static_cast<double>(bits >> 11), -30);  // moderate
     if (i % 4 == 2) value = std::trunc(std::ldexp(static_cast<double>(bits >> 11), -(i % 40)));
+    if (i % 4 == 3) {  // few decimals, as in 12.5 or -0.0425
+      const double decimals = std::pow(10.0, static_cast<double>(i % 12));
+      value = static_cast<double>(bits % 100000000000) / decimals * (i % 8 == 7 ? -1 : 1);
+    }
     if (!std::isfinite(value) || value == 0.0) continue;
     const std::string text = writeDouble(value);
     double back = 0;

@@ -1,0 +1,46 @@
+#pragma once
+// Remembers the class of the keys met, for one configuration: metadata repeats its keys (the
+// same record shape in every array item, the same keys call after call), and classifying one
+// costs rule searches and a lower-cased substring search.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "masking/key_classification.h"
+#include "masking/masking_context.h"
+
+namespace tv::json_metadata {
+
+class KeyClassCache {
+ public:
+  // classifyKey(key, context). What a context refers to (its configuration, names and rules)
+  // must outlive the cache or be what it was last used with: anything else empties it.
+  masking::KeyClass classify(std::string_view key, const masking::MaskingContext& context);
+
+ private:
+  struct Slot {
+    uint64_t hash = 0;
+    uint32_t keyOffset = 0;
+    uint32_t keySize = 0;
+    masking::KeyClass keyClass;
+    bool used = false;
+  };
+
+  void clear();
+
+  bool filledFor(const masking::MaskingContext& context) const {
+    return config_ == context.config && names_ == context.sensitiveNames &&
+           rules_ == context.maskRules.data();
+  }
+
+  const config::CompiledConfig* config_ = nullptr;
+  const config::SensitiveNameSet* names_ = nullptr;
+  const config::CompiledMaskRule* rules_ = nullptr;
+  std::vector<Slot> slots_;
+  std::string keys_;
+  size_t used_ = 0;
+};
+
+}  // namespace tv::json_metadata
