@@ -6,7 +6,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const { runInChild } = require('./helpers/run_in_child');
 
-test('a getter under a sensitive key is read, and its exception reaches the caller', { todo: true }, () => {
+test('a getter under a sensitive key is read, and its exception reaches the caller', () => {
   const child = runInChild(`
     addon.configureNative(JSON.stringify({ sensitiveFields: ['password'] }));
     let reads = 0;
