@@ -3,8 +3,12 @@
 // Compares the add-on with JavaScript ways of doing the same job, in one process and the same
 // rounds: contenders are interleaved, warmed, and each is reported as the median over rounds of
 // its time per call and of its ratio to plain JSON.stringify measured in the same round.
-//   node bench/run.js [--rounds=N] [--only=small,medium]
+//   node bench/run.js [--rounds=N] [--only=small,medium] [--cpp] [--example]
+// --cpp also runs the C++ microbenchmarks of the build directory (TV_ADDON_BUILD_DIR, else
+// build/) and stores their figures with the rest; --example writes the result as
+// bench/results/example-<date>.json, the file kept in the repository.
 const assert = require('node:assert');
+const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -20,6 +24,8 @@ const option = (name, fallback) => {
 };
 const rounds = Number(option('rounds', 15));
 const only = option('only', '').split(',').filter(Boolean);
+const withCpp = args.includes('--cpp');
+const asExample = args.includes('--example');
 
 if (!addon.configureNative(JSON.stringify(config))) throw new Error('configureNative refused the benchmark configuration');
 const reference = createReference(config);
@@ -66,6 +72,16 @@ function checkAgreement() {
   assert.deepStrictEqual(JSON.parse(addon.fastSerializeFromJsonDual(level, message, timestamp, service, json).masked), expected);
 }
 
+// Per workload: the largest fastSerialize / reference ratio allowed, and whether
+// fastSerializeFromJson must beat the unmasked JSON.stringify floor.
+const targets = {
+  small: { fastSerialize: 0.6, belowStringify: true },
+  sensitive: { fastSerialize: 0.8, belowStringify: true },
+  medium: { fastSerialize: 0.6, belowStringify: true },
+  large: { fastSerialize: 0.8, belowStringify: false },
+  wide: { fastSerialize: 1.0, belowStringify: false },
+};
+
 function timePerCall(fn, minMillis) {
   let calls = 0;
   const start = process.hrtime.bigint();
@@ -103,6 +119,29 @@ function benchWorkload(name, metadata) {
   return names.map((n) => ({ workload: name, contender: n, nsPerCall: median(samples[n].ns), ratioToStringify: median(samples[n].ratio) }));
 }
 
+// Every <name>_bench program of the build directory, with Google Benchmark's JSON output.
+function cppBenchmarks() {
+  const buildDir = path.resolve(__dirname, '..', process.env.TV_ADDON_BUILD_DIR || 'build');
+  const programs = fs.existsSync(buildDir) ? fs.readdirSync(buildDir).filter((f) => /^[a-z0-9_]+_bench$/.test(f)) : [];
+  if (programs.length === 0) {
+    console.log(`\nno C++ microbenchmarks in ${buildDir} (build with: node tools/build.js --bench)`);
+    return [];
+  }
+  const rows = [];
+  for (const program of programs.sort()) {
+    const output = execFileSync(path.join(buildDir, program), ['--benchmark_format=json', '--benchmark_min_time=0.05'], {
+      encoding: 'utf8',
+      maxBuffer: 64 * 1024 * 1024,
+    });
+    for (const b of JSON.parse(output).benchmarks) {
+      rows.push({ program, name: b.name, nsPerIteration: b.time_unit === 'ns' ? b.cpu_time : b.cpu_time * { us: 1e3, ms: 1e6, s: 1e9 }[b.time_unit], bytesPerSecond: b.bytes_per_second, itemsPerSecond: b.items_per_second, error: b.error_message });
+    }
+  }
+  console.log(`\n${'C++ microbenchmark'.padEnd(64)} ${'ns/iter'.padStart(12)}`);
+  for (const r of rows) console.log(`${`${r.program} ${r.name}`.slice(0, 64).padEnd(64)} ${(r.error ? 'error' : r.nsPerIteration.toFixed(1)).padStart(12)}`);
+  return rows;
+}
+
 function main() {
   checkAgreement();
   const rows = [];
@@ -119,26 +158,54 @@ function main() {
   for (const r of rows) {
     console.log(`${r.workload.padEnd(10)} ${r.contender.padEnd(32)} ${r.nsPerCall.toFixed(0).padStart(11)} ${r.ratioToStringify.toFixed(2).padStart(12)}`);
   }
-  const summary = [...new Set(rows.map((r) => r.workload))].map((w) => ({
-    workload: w,
-    fromJsonVsReference: ratioTo(w, 'JS reference from JSON text', 'fastSerializeFromJson'),
-    fastSerializeVsReference: ratioTo(w, 'fastSerialize', 'JS reference from object'),
-    dualVsSingle: ratioTo(w, 'fastSerializeFromJsonDual', 'fastSerializeFromJson'),
-  }));
-  console.log('\nworkload   reference/fromJson  fastSerialize/reference  dual/single');
+  const summary = [...new Set(rows.map((r) => r.workload))].map((w) => {
+    const figures = {
+      workload: w,
+      fromJsonVsReference: ratioTo(w, 'JS reference from JSON text', 'fastSerializeFromJson'),
+      fromJsonVsStringify: ratioTo(w, 'fastSerializeFromJson', 'JSON.stringify (no masking)'),
+      fastSerializeVsReference: ratioTo(w, 'fastSerialize', 'JS reference from object'),
+      dualVsSingle: ratioTo(w, 'fastSerializeFromJsonDual', 'fastSerializeFromJson'),
+    };
+    // The goals: from JSON text 6 times the reference (and under the unmasked floor where it
+    // is asked), from an object a fraction of the reference, the dual call under 1.35 singles.
+    const t = targets[w];
+    figures.met = {
+      fromJsonVsReference: figures.fromJsonVsReference >= 6,
+      fromJsonVsStringify: t.belowStringify ? figures.fromJsonVsStringify < 1 : undefined,
+      fastSerializeVsReference: figures.fastSerializeVsReference <= t.fastSerialize,
+      dualVsSingle: figures.dualVsSingle <= 1.35,
+    };
+    return figures;
+  });
+  const mark = (ok) => (ok === undefined ? ' ' : ok ? ' ' : '!');
+  console.log('\nworkload   reference/fromJson  fromJson/stringify  fastSerialize/reference  dual/single   (! = goal missed)');
   for (const s of summary) {
-    console.log(`${s.workload.padEnd(10)} ${s.fromJsonVsReference.toFixed(2).padStart(18)} ${s.fastSerializeVsReference.toFixed(2).padStart(24)} ${s.dualVsSingle.toFixed(2).padStart(12)}`);
+    console.log(
+      `${s.workload.padEnd(10)} ${s.fromJsonVsReference.toFixed(2).padStart(17)}${mark(s.met.fromJsonVsReference)}` +
+        ` ${s.fromJsonVsStringify.toFixed(2).padStart(18)}${mark(s.met.fromJsonVsStringify)}` +
+        ` ${s.fastSerializeVsReference.toFixed(2).padStart(23)}${mark(s.met.fastSerializeVsReference)}` +
+        ` ${s.dualVsSingle.toFixed(2).padStart(11)}${mark(s.met.dualVsSingle)}`,
+    );
   }
   const result = {
     date: new Date().toISOString(),
-    machine: { cpus: os.cpus().length, model: os.cpus()[0]?.model, memoryGiB: Math.round(os.totalmem() / 2 ** 30), node: process.version },
+    machine: {
+      cpus: os.cpus().length,
+      model: os.cpus()[0]?.model,
+      memoryGiB: Math.round(os.totalmem() / 2 ** 30),
+      loadAverage: os.loadavg().map((l) => Number(l.toFixed(2))),
+      node: process.version,
+      platform: `${os.platform()} ${os.release()} ${os.arch()}`,
+    },
     rounds,
     rows,
     summary,
+    cpp: withCpp ? cppBenchmarks() : undefined,
   };
   const dir = path.join(__dirname, 'results');
   fs.mkdirSync(dir, { recursive: true });
-  const file = path.join(dir, `run-${result.date.replace(/[:.]/g, '-')}.json`);
+  const stamp = asExample ? `example-${result.date.slice(0, 10)}` : `run-${result.date.replace(/[:.]/g, '-')}`;
+  const file = path.join(dir, `${stamp}.json`);
   fs.writeFileSync(file, JSON.stringify(result, null, 2));
   console.log(`\nwritten to ${path.relative(process.cwd(), file)}`);
 }

@@ -47,8 +47,15 @@ void LogEntryWriter::putFixed(size_t index) {
 }
 
 bool LogEntryWriter::beginMember(std::string_view key) {
-  while (nextFixed_ < kFixedKeys.size() && kFixedKeys[nextFixed_] < key) putFixed(nextFixed_++);
-  if (nextFixed_ < kFixedKeys.size() && kFixedKeys[nextFixed_] == key) return false;
+  // Most keys differ from the next fixed key in their first byte, which settles the order.
+  const bool beforeNextFixed =
+      nextFixed_ == kFixedKeys.size() ||
+      (!key.empty() &&
+       static_cast<unsigned char>(key[0]) < static_cast<unsigned char>(kFixedKeys[nextFixed_][0]));
+  if (!beforeNextFixed) {
+    while (nextFixed_ < kFixedKeys.size() && kFixedKeys[nextFixed_] < key) putFixed(nextFixed_++);
+    if (nextFixed_ < kFixedKeys.size() && kFixedKeys[nextFixed_] == key) return false;
+  }
   separate();
   json::putJsonString(key, sink_);
   sink_.put(':');
