@@ -1,5 +1,7 @@
 #include "boundary/host_string.h"
 
+#include <algorithm>
+
 namespace tv::boundary {
 
 namespace {
@@ -26,7 +28,8 @@ Result<std::string_view, napi_status> readHostStringInto(napi_env env, napi_valu
   size_t length = 0;
   status = napi_get_value_string_utf8(env, value, nullptr, 0, &length);
   if (status != napi_ok) return fail(status);
-  buffer.resize(length + 1);
+  // Room to spare, so that the next text of about this length fits the first call.
+  buffer.resize(std::max(2 * buffer.size(), length + kMaxCharBytes + 1));
   status = napi_get_value_string_utf8(env, value, buffer.data(), buffer.size(), &written);
   if (status != napi_ok) return fail(status);
   return std::string_view(buffer.data(), written);

@@ -25,6 +25,15 @@ JsonPullReader::JsonPullReader(std::string_view text, uint32_t maxNesting)
   open_.reserve(std::min<uint32_t>(maxNesting, 128));
 }
 
+void JsonPullReader::reset(std::string_view text) {
+  begin_ = cur_ = text.data();
+  end_ = text.data() + text.size();
+  state_ = State::Value;
+  open_.clear();
+  string_ = {};
+  bool_ = false;
+}
+
 // Compact text has no whitespace at all, so the first test usually ends the call.
 inline void JsonPullReader::skipWhitespace() {
   while (cur_ < end_ && static_cast<unsigned char>(*cur_) <= ' ' && isWhitespace(*cur_)) ++cur_;

@@ -43,6 +43,10 @@ class JsonPullReader {
  public:
   JsonPullReader(std::string_view text, uint32_t maxNesting);
 
+  // Starts over on another text, keeping the buffers grown so far (a reader kept from call to
+  // call allocates nothing once they are large enough).
+  void reset(std::string_view text);
+
   JsonEvent next();
 
   // Decoded text of the last Key or String event; valid until the next call of next(). A

@@ -441,7 +441,8 @@ void writeJsonDouble(double value, std::string& out) {
 
 void JsonSink::grow(size_t n) {
   const size_t used = static_cast<size_t>(cur_ - out_.data());
-  const size_t want = std::max({used + n, 2 * out_.size(), kMinimumRoom});
+  // The room reserved beforehand is taken at the first growth.
+  const size_t want = std::max({used + n, 2 * out_.size(), out_.capacity(), kMinimumRoom});
   out_.resize(want);
   cur_ = out_.data() + used;
   limit_ = out_.data() + out_.size();

@@ -122,7 +122,8 @@ bool MetadataTape::read(std::string_view text, uint32_t maxMembers, uint32_t max
   input_ = trimWhiteSpace(text);
   if (input_.empty() || input_ == "null") return true;
 
-  json::JsonPullReader reader(input_, kMaxMetadataNesting);
+  json::JsonPullReader& reader = reader_;
+  reader.reset(input_);
   for (;;) {
     switch (reader.next()) {
       case json::JsonEvent::BeginObject:

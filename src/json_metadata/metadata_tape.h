@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "json/json_pull_reader.h"
+#include "json_metadata/metadata_text.h"
+
 namespace tv::json_metadata {
 
 class MetadataTape {
@@ -64,9 +67,18 @@ class MetadataTape {
   void pushText(Kind kind, std::string_view text);
   void closeObject(const OpenContainer& open, uint32_t maxMembers);
   void sortKeys(uint32_t* keys, size_t count);
-  bool keyLess(uint32_t a, uint32_t b) const { return text(nodes_[a]) < text(nodes_[b]); }
+  // Keys mostly differ in their first byte, which is compared before the texts are.
+  bool keyLess(uint32_t a, uint32_t b) const {
+    const std::string_view left = text(nodes_[a]);
+    const std::string_view right = text(nodes_[b]);
+    if (!left.empty() && !right.empty() && left[0] != right[0]) {
+      return static_cast<unsigned char>(left[0]) < static_cast<unsigned char>(right[0]);
+    }
+    return left < right;
+  }
 
   std::string_view input_;
+  json::JsonPullReader reader_{{}, kMaxMetadataNesting};
   std::vector<Node> nodes_;
   std::string arena_;  // decoded texts of strings with escapes
   std::vector<uint32_t> order_;
