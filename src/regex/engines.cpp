@@ -16,6 +16,13 @@ Engine chooseEngine(const Program& program, size_t textLength) {
 std::optional<Match> searchWith(Engine engine, const Program& program, std::string_view text,
                                 size_t from, SearchOptions options) {
   switch (engine) {
+    case Engine::kSpanDfa:
+      if (!options.anchored && program.endDfa && from <= text.size()) {
+        const SpanSearch span = findSpan(program, text, from);
+        if (span.answer == SpanDfa::Answer::kMatch) return span.match;
+        if (span.answer == SpanDfa::Answer::kNoMatch) return std::nullopt;
+      }
+      return pikeVmSearch(program, text, from, options);
     case Engine::kBacktracker:
       if (from <= text.size() && backtrackerFits(program, text.size() - from)) {
         return backtrackSearch(program, text, from, options);

@@ -15,6 +15,7 @@ namespace tv::regex {
 enum class Engine {
   kPikeVm,       // NFA simulation; any text length
   kBacktracker,  // depth-first with a visited set; the Pike VM runs when it does not fit
+  kSpanDfa,      // the span DFAs (span_dfa.h); the Pike VM runs where they give up
 };
 
 struct SearchOptions {

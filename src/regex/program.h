@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "regex/ascii_dfa.h"
 #include "regex/prefilter.h"
+#include "regex/span_dfa.h"
 #include "regex/syntax_tree.h"
 #include "unicode/properties.h"
 
@@ -55,10 +55,10 @@ struct Program {
   // Every match begins at the start of the text (\A or ^ without (?m) on every path).
   bool anchoredStart = false;
   Prefilter prefilter;
-  std::optional<AsciiDfa> dfa;  // absent when the pattern needs too many states
-  // Built from the reverse program: finds where the leftmost match begins, so that a
-  // search that matches runs an engine from that one position only.
-  std::optional<AsciiDfa> startDfa;
+  // Both or neither (absent when the pattern needs too many states): where the
+  // leftmost-first match ends, and (built from the reverse program) where it begins.
+  std::optional<SpanDfa> endDfa;
+  std::optional<SpanDfa> startDfa;
 };
 
 }  // namespace tv::regex

@@ -14,10 +14,11 @@ Result<Regex> Regex::compile(std::string_view pattern) {
   Result<Program> program = compileProgram(*parsed, pattern);
   if (!program) return fail(program.error());
   program->prefilter = buildPrefilter(*parsed->root, *program);
-  program->dfa = AsciiDfa::build(*program);
-  if (program->dfa) {
+  program->endDfa = SpanDfa::build(*program, SpanDfa::Kind::kFindEnd);
+  if (program->endDfa) {
     Result<Program> reverse = compileProgram(*parsed, pattern, Direction::kReverse);
-    if (reverse) program->startDfa = AsciiDfa::build(*reverse, AsciiDfa::Mode::kReportMatches);
+    if (reverse) program->startDfa = SpanDfa::build(*reverse, SpanDfa::Kind::kFindStart);
+    if (!program->startDfa) program->endDfa.reset();
   }
   return Regex(std::make_shared<const Program>(std::move(*program)));
 }
@@ -35,14 +36,13 @@ const std::string& Regex::pattern() const {
 
 namespace {
 
-// The cheap tests that run before any engine: the required literal, then the ASCII DFA.
-// Sets `from` forward when every match begins with the literal; gives the match itself when
-// the pattern is only that literal. `kExists` means a match exists but its span is unknown.
-enum class Screen { kNoMatch, kMatched, kExists, kSearch };
+// The required literal, tested before anything else. Sets `from` forward when every match
+// begins with the literal; gives the match itself when the pattern is only that literal.
+enum class Screen { kNoMatch, kMatched, kSearch };
 
-Screen screen(const Program& program, std::string_view text, size_t& from, Match& match) {
+Screen screenLiteral(const Prefilter& prefilter, std::string_view text, size_t& from,
+                     Match& match) {
   if (from > text.size()) return Screen::kNoMatch;
-  const Prefilter& prefilter = program.prefilter;
   if (prefilter.hasLiteral) {
     const size_t at = prefilter.findLiteral(text, from);
     if (at == std::string_view::npos) return Screen::kNoMatch;
@@ -52,16 +52,6 @@ Screen screen(const Program& program, std::string_view text, size_t& from, Match
     }
     if (prefilter.literalIsPrefix) from = at;
   }
-  if (program.dfa) {
-    switch (program.dfa->search(text, from)) {
-      case AsciiDfa::Answer::kNoMatch:
-        return Screen::kNoMatch;
-      case AsciiDfa::Answer::kMatch:
-        return Screen::kExists;
-      case AsciiDfa::Answer::kUnknown:
-        break;
-    }
-  }
   return Screen::kSearch;
 }
 
@@ -70,14 +60,17 @@ Screen screen(const Program& program, std::string_view text, size_t& from, Match
 bool Regex::isMatch(std::string_view text) const {
   size_t from = 0;
   Match match{};
-  switch (screen(*program_, text, from, match)) {
+  switch (screenLiteral(program_->prefilter, text, from, match)) {
     case Screen::kNoMatch:
       return false;
     case Screen::kMatched:
-    case Screen::kExists:
       return true;
     case Screen::kSearch:
       break;
+  }
+  if (program_->endDfa) {
+    const SpanDfa::Answer answer = program_->endDfa->hasMatch(text, from);
+    if (answer != SpanDfa::Answer::kUnknown) return answer == SpanDfa::Answer::kMatch;
   }
   const Engine engine = chooseEngine(*program_, text.size() - from);
   return searchWith(engine, *program_, text, from, {.earliest = true}).has_value();
@@ -85,23 +78,18 @@ bool Regex::isMatch(std::string_view text) const {
 
 std::optional<Match> Regex::find(std::string_view text, size_t from) const {
   Match match{};
-  switch (screen(*program_, text, from, match)) {
+  switch (screenLiteral(program_->prefilter, text, from, match)) {
     case Screen::kNoMatch:
       return std::nullopt;
     case Screen::kMatched:
       return match;
-    case Screen::kExists:
-      if (program_->startDfa) {
-        const AsciiDfa::Start start = program_->startDfa->leftmostStart(text, from);
-        if (start.answer == AsciiDfa::Answer::kMatch) {
-          // The engine only has to choose the end, from the one start that matches.
-          const Engine engine = chooseEngine(*program_, text.size() - start.position);
-          return searchWith(engine, *program_, text, start.position, {.anchored = true});
-        }
-      }
-      break;
     case Screen::kSearch:
       break;
+  }
+  if (program_->endDfa) {
+    const SpanSearch span = findSpan(*program_, text, from);
+    if (span.answer == SpanDfa::Answer::kMatch) return span.match;
+    if (span.answer == SpanDfa::Answer::kNoMatch) return std::nullopt;
   }
   const Engine engine = chooseEngine(*program_, text.size() - from);
   return searchWith(engine, *program_, text, from, {});

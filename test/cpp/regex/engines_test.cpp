@@ -103,27 +103,25 @@ void expectEnginesAgree(const Regex& regex, const std::string& text) {
     EXPECT_EQ(
         describe(searchWith(Engine::kBacktracker, program, text, from, {.usePrefilter = false})),
         want);
+    EXPECT_EQ(describe(searchWith(Engine::kSpanDfa, program, text, from, {})), want);
     EXPECT_EQ(describe(regex.find(text, from)), want);
-    for (Engine engine : {Engine::kPikeVm, Engine::kBacktracker}) {
+    for (Engine engine : {Engine::kPikeVm, Engine::kBacktracker, Engine::kSpanDfa}) {
       EXPECT_EQ(searchWith(engine, program, text, from, {.earliest = true}).has_value(),
                 reference.has_value());
     }
     if (from == 0) {
       EXPECT_EQ(regex.isMatch(text), reference.has_value());
     }
-    if (program.dfa) {
-      const AsciiDfa::Answer answer = program.dfa->search(text, from);
-      if (answer != AsciiDfa::Answer::kUnknown) {
-        EXPECT_EQ(answer == AsciiDfa::Answer::kMatch, reference.has_value()) << "ASCII DFA";
+    if (program.endDfa) {
+      // Only the DFAs, where they can answer: the fallback must not hide their faults.
+      const SpanSearch span = findSpan(program, text, from);
+      if (span.answer != SpanDfa::Answer::kUnknown) {
+        EXPECT_EQ(span.answer == SpanDfa::Answer::kMatch ? describe(span.match) : "none", want)
+            << "span DFAs";
       }
-    }
-    if (program.startDfa) {
-      const AsciiDfa::Start start = program.startDfa->leftmostStart(text, from);
-      if (start.answer != AsciiDfa::Answer::kUnknown) {
-        EXPECT_EQ(
-            start.answer == AsciiDfa::Answer::kMatch ? std::to_string(start.position) : "none",
-            reference ? std::to_string(reference->begin) : "none")
-            << "start DFA";
+      const SpanDfa::Answer exists = program.endDfa->hasMatch(text, from);
+      if (exists != SpanDfa::Answer::kUnknown) {
+        EXPECT_EQ(exists == SpanDfa::Answer::kMatch, reference.has_value()) << "hasMatch";
       }
     }
   }
@@ -136,7 +134,7 @@ TEST(RegexEngines, AgreeOnRandomPatternsAndTexts) {
     const std::string pattern = generator.anyPattern();
     Result<Regex> regex = Regex::compile(pattern);
     ASSERT_TRUE(regex.ok()) << pattern << ": " << regex.error();
-    withDfa += regex->program().dfa.has_value() && regex->program().startDfa.has_value();
+    withDfa += regex->program().endDfa.has_value();
     for (int t = 0; t < 8; ++t) expectEnginesAgree(*regex, generator.text(t % 2 == 0));
     if (HasFailure()) return;
   }
@@ -166,28 +164,34 @@ TEST(RegexEngines, AgreeWithStdRegexOnAsciiPatterns) {
   }
 }
 
-TEST(RegexEngines, AsciiDfaLeavesNonAsciiTextToTheEngines) {
+TEST(RegexEngines, SpanDfasLeaveNonAsciiTextToTheEngines) {
   Result<Regex> regex = Regex::compile("\\bab\\b");
   ASSERT_TRUE(regex.ok());
-  ASSERT_TRUE(regex->program().dfa.has_value());
-  const AsciiDfa& dfa = *regex->program().dfa;
-  EXPECT_EQ(dfa.search("xx ab", 0), AsciiDfa::Answer::kMatch);
-  EXPECT_EQ(dfa.search("xxab", 0), AsciiDfa::Answer::kNoMatch);
-  EXPECT_EQ(dfa.search("x ab\xC3\xA9", 0), AsciiDfa::Answer::kUnknown);
+  ASSERT_TRUE(regex->program().endDfa.has_value());
+  const SpanDfa& dfa = *regex->program().endDfa;
+  EXPECT_EQ(dfa.hasMatch("xx ab", 0), SpanDfa::Answer::kMatch);
+  EXPECT_EQ(dfa.hasMatch("xxab", 0), SpanDfa::Answer::kNoMatch);
+  EXPECT_EQ(dfa.hasMatch("x ab\xC3\xA9", 0), SpanDfa::Answer::kUnknown);
   EXPECT_FALSE(regex->isMatch("x ab\xC3\xA9"));  // é continues the word
-  EXPECT_EQ(dfa.search("\xC3\xA9"
-                       "ab ",
-                       2),
-            AsciiDfa::Answer::kNoMatch);
-  EXPECT_EQ(dfa.search("\xFF"
-                       "ab ",
-                       1),
-            AsciiDfa::Answer::kMatch);
+  // The character before `from` is read as Unicode: é is a word character, 0xFF is not.
+  EXPECT_EQ(dfa.hasMatch("\xC3\xA9ab ", 2), SpanDfa::Answer::kNoMatch);
+  EXPECT_EQ(dfa.matchEnd("\xFF"
+                         "ab ",
+                         1)
+                .position,
+            3u);
+  const SpanSearch span = findSpan(regex->program(),
+                                   "\xFF"
+                                   "ab \xC3\xA9",
+                                   1);
+  ASSERT_EQ(span.answer, SpanDfa::Answer::kMatch);  // decided before the é
+  EXPECT_EQ(span.match.begin, 1u);
+  EXPECT_EQ(span.match.end, 3u);
 
-  // Patterns whose DFA would be large are left to the engines.
+  // Patterns whose DFAs would be large are left to the engines.
   Result<Regex> large = Regex::compile("[ab]*a[ab]{12}");
   ASSERT_TRUE(large.ok());
-  EXPECT_FALSE(large->program().dfa.has_value());
+  EXPECT_FALSE(large->program().endDfa.has_value());
   EXPECT_TRUE(large->isMatch("xxabbbbbbbbbbbbxx"));
 }
 

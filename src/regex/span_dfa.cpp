@@ -1,0 +1,297 @@
+#include "regex/span_dfa.h"
+
+#include <algorithm>
+#include <map>
+
+#include "regex/closure.h"
+#include "regex/dfa_context.h"
+#include "regex/program.h"
+
+namespace tv::regex {
+
+namespace {
+
+// Limits that keep building cheap: work grows with states x program size.
+constexpr size_t kMaxStates = 512;
+constexpr size_t kMaxInsts = 500;
+
+// A DFA state: the NFA states reached, before following empty-width edges (those depend on
+// the next character), and the context left by the last character read.
+struct SpanKey {
+  std::vector<uint32_t> states;  // kFindEnd: in priority order; kFindStart: sorted
+  Context context;
+  bool matched;  // kFindEnd: a match has ended already, so no new attempt begins
+  bool operator<(const SpanKey& other) const {
+    if (context != other.context) return context < other.context;
+    if (matched != other.matched) return matched < other.matched;
+    return states < other.states;
+  }
+};
+
+// Reading backwards, the character at a position plays the part of the one before it.
+Context backwardContext(Lookahead next) {
+  switch (next) {
+    case kBeforeWord:
+      return kAfterWord;
+    case kBeforeNewline:
+      return kAfterNewline;
+    case kBeforeOther:
+      return kAfterOther;
+    case kBeforeEnd:
+      break;
+  }
+  return kAtTextStart;
+}
+
+Lookahead backwardLookahead(Context before) {
+  switch (before) {
+    case kAfterWord:
+      return kBeforeWord;
+    case kAfterNewline:
+      return kBeforeNewline;
+    case kAfterOther:
+      return kBeforeOther;
+    case kAtTextStart:
+      break;
+  }
+  return kBeforeEnd;
+}
+
+}  // namespace
+
+class SpanDfaBuilder {
+ public:
+  SpanDfaBuilder(const Program& program, SpanDfa::Kind kind)
+      : program_(program),
+        leftmostFirst_(kind == SpanDfa::Kind::kFindEnd),
+        closed_(program.insts.size(), 0),
+        added_(program.insts.size(), 0) {}
+
+  std::optional<SpanDfa> run() {
+    for (int context = 0; context < 4; ++context) {
+      SpanKey key{{}, static_cast<Context>(context), false};
+      if (!program_.anchoredStart || context == kAtTextStart) key.states.push_back(program_.start);
+      const std::optional<uint32_t> id = intern(std::move(key));
+      if (!id) return std::nullopt;
+      initialIds_[context] = *id;
+    }
+    for (size_t done = 0; done < keys_.size(); ++done) {
+      if (!fill(done)) return std::nullopt;
+    }
+    link();
+    return std::move(dfa_);
+  }
+
+ private:
+  std::optional<uint32_t> intern(SpanKey key) {
+    auto [it, added] = ids_.try_emplace(key, static_cast<uint32_t>(keys_.size()));
+    if (added) {
+      if (keys_.size() >= kMaxStates) return std::nullopt;
+      keys_.push_back(std::move(key));
+    }
+    return it->second;
+  }
+
+  // Follows empty-width edges from the key's states in priority order; returns whether Match
+  // is reached and leaves the consuming states in `consuming`, in priority order. Finding
+  // leftmost-first ends, the states behind a Match are dropped: they can no longer win.
+  bool close(const SpanKey& key, Lookahead after, std::vector<uint32_t>& consuming) {
+    ++closeGeneration_;
+    consuming.clear();
+    bool matched = false;
+    stack_.assign(key.states.rbegin(), key.states.rend());
+    followEmptyEdges(
+        program_.insts, stack_,
+        [&](uint32_t pc) {
+          if ((matched && leftmostFirst_) || closed_[pc] == closeGeneration_) return false;
+          closed_[pc] = closeGeneration_;
+          return true;
+        },
+        [&](Assertion assertion) { return holds(assertion, key.context, after); },
+        [&](uint32_t pc, const Inst& inst) {
+          if (inst.op == Op::kMatch) {
+            matched = true;
+          } else {
+            consuming.push_back(pc);
+          }
+        });
+    return matched;
+  }
+
+  void add(std::vector<uint32_t>& states, uint32_t pc) {
+    if (added_[pc] == addGeneration_) return;
+    added_[pc] = addGeneration_;
+    states.push_back(pc);
+  }
+
+  bool fill(size_t index) {
+    const SpanKey key = keys_[index];
+    entries_.resize((index + 1) * SpanDfa::kRowWidth);
+    std::vector<uint32_t> closed[4];
+    bool matchedBefore[4];
+    uint8_t matches = 0;
+    for (int after = 0; after < 4; ++after) {
+      matchedBefore[after] = close(key, static_cast<Lookahead>(after), closed[after]);
+      if (matchedBefore[after]) matches |= 1u << after;
+    }
+    dfa_.matchesBefore_.push_back(matches);
+
+    for (int byte = 0; byte < 128; ++byte) {
+      const auto c = static_cast<unsigned char>(byte);
+      const Lookahead after = lookaheadOf(c);
+      SpanKey stepped{{}, contextAfter(c), false};
+      ++addGeneration_;
+      for (uint32_t pc : closed[after]) {
+        const Inst& inst = program_.insts[pc];
+        const bool consumes =
+            inst.op == Op::kChar ? inst.arg == c : program_.classes[inst.arg].matches(c);
+        if (consumes) add(stepped.states, inst.out);
+      }
+      if (leftmostFirst_) {
+        stepped.matched = key.matched || matchedBefore[after];
+        // Until a match ends, a new attempt (of the lowest priority) begins at every character.
+        if (!stepped.matched && !program_.anchoredStart) add(stepped.states, program_.start);
+      } else {
+        std::sort(stepped.states.begin(), stepped.states.end());
+      }
+      uint32_t entry = matchedBefore[after] ? kMatchBit : 0;
+      if (stepped.states.empty()) {
+        entry |= kDeadBit;
+      } else {
+        const std::optional<uint32_t> id = intern(std::move(stepped));
+        if (!id) return false;
+        entry |= *id;
+      }
+      entries_[index * SpanDfa::kRowWidth + byte] = entry;
+    }
+    return true;
+  }
+
+  // Lays out the rows (see span_dfa.h) and turns the entries into row addresses.
+  void link() {
+    const size_t states = keys_.size();
+    std::vector<uint32_t> copyRow(states, 0);  // 0: no copy needed yet
+    size_t rows = states;
+    for (uint32_t entry : entries_) {
+      const uint32_t target = entry & kStateMask;
+      if ((entry & kMatchBit) && !(entry & kDeadBit) && copyRow[target] == 0) {
+        copyRow[target] = static_cast<uint32_t>(rows++);
+        dfa_.copyOf_.push_back(target);
+      }
+    }
+    const size_t stopped = rows;
+    dfa_.table_.assign((rows + 2) * SpanDfa::kRowWidth, 0);
+    uintptr_t* table = dfa_.table_.data();
+    const auto address = [&](size_t row) {
+      return reinterpret_cast<uintptr_t>(table + row * SpanDfa::kRowWidth);
+    };
+    for (size_t state = 0; state < states; ++state) {
+      for (size_t byte = 0; byte < SpanDfa::kRowWidth; ++byte) {
+        const uint32_t entry = entries_[state * SpanDfa::kRowWidth + byte];
+        const uint32_t target = entry & kStateMask;
+        uintptr_t next = address(target);
+        if (entry & kDeadBit) {
+          next = address(entry & kMatchBit ? stopped + 1 : stopped);
+        } else if (entry & kMatchBit) {
+          next = address(copyRow[target]);
+        }
+        table[state * SpanDfa::kRowWidth + byte] = next;
+      }
+    }
+    for (size_t copy = 0; copy < dfa_.copyOf_.size(); ++copy) {
+      std::copy_n(table + dfa_.copyOf_[copy] * SpanDfa::kRowWidth, SpanDfa::kRowWidth,
+                  table + (states + copy) * SpanDfa::kRowWidth);
+    }
+    for (int context = 0; context < 4; ++context) {
+      dfa_.initial_[context] = reinterpret_cast<SpanDfa::Row>(address(initialIds_[context]));
+    }
+    dfa_.flagged_ = reinterpret_cast<SpanDfa::Row>(address(states));
+    dfa_.stopped_ = reinterpret_cast<SpanDfa::Row>(address(stopped));
+    dfa_.stoppedAtMatch_ = reinterpret_cast<SpanDfa::Row>(address(stopped + 1));
+  }
+
+  // Entries while building: the next state and these flags.
+  static constexpr uint32_t kMatchBit = 1u << 30;  // a match ends before this byte
+  static constexpr uint32_t kDeadBit = 1u << 31;   // no thread survives this byte
+  static constexpr uint32_t kStateMask = kMatchBit - 1;
+
+  const Program& program_;
+  bool leftmostFirst_;
+  std::vector<uint32_t> entries_;  // state * kRowWidth + byte -> entry
+  uint32_t initialIds_[4] = {0, 0, 0, 0};
+  SpanDfa dfa_;
+  std::map<SpanKey, uint32_t> ids_;
+  std::vector<SpanKey> keys_;
+  std::vector<uint32_t> closed_;  // per NFA state: the close() that reached it last
+  std::vector<uint32_t> added_;   // per NFA state: the step that added it last
+  std::vector<uint32_t> stack_;
+  uint32_t closeGeneration_ = 0;
+  uint32_t addGeneration_ = 0;
+};
+
+std::optional<SpanDfa> SpanDfa::build(const Program& program, Kind kind) {
+  if (program.insts.size() > kMaxInsts) return std::nullopt;
+  return SpanDfaBuilder(program, kind).run();
+}
+
+size_t SpanDfa::stateOf(Row row) const {
+  const auto index = static_cast<size_t>(row - table_.data()) / kRowWidth;
+  return index < stateCount() ? index : copyOf_[index - stateCount()];
+}
+
+// Reads text[from, end) forwards, or backwards from `end` down to `from`. A match position is
+// where a forward match ends (kForward) or begins; the lowest one is kept reading backwards,
+// the last one forwards (the surviving threads had a higher priority).
+template <bool kForward, bool kStopAtMatch>
+SpanDfa::Found SpanDfa::scan(std::string_view text, size_t from, size_t end, Row row) const {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  size_t found = std::string_view::npos;
+  size_t pos = kForward ? from : end;
+  const size_t last = kForward ? end : from;
+  for (; pos != last; pos = kForward ? pos + 1 : pos - 1) {
+    const unsigned char byte = bytes[kForward ? pos : pos - 1];
+    if (byte >= kRowWidth) [[unlikely]] {
+      return {Answer::kUnknown, 0};
+    }
+    const Row next = reinterpret_cast<Row>(row[byte]);
+    if (next >= flagged_) [[unlikely]] {
+      if (next != stopped_) {
+        if (kStopAtMatch) return {Answer::kMatch, pos};
+        found = pos;
+      }
+      if (next == stopped_ || next == stoppedAtMatch_) break;
+    }
+    row = next;
+  }
+  if (pos == last) {
+    // A match at the last position depends on the character after it, in reading order.
+    const Lookahead after =
+        kForward ? lookaheadAt(text, end) : backwardLookahead(contextBefore(text, from));
+    if (matchesBefore_[stateOf(row)] & (1u << after)) found = pos;
+  }
+  if (found == std::string_view::npos) return {Answer::kNoMatch, 0};
+  return {Answer::kMatch, found};
+}
+
+SpanDfa::Answer SpanDfa::hasMatch(std::string_view text, size_t from) const {
+  return scan<true, true>(text, from, text.size(), initial_[contextBefore(text, from)]).answer;
+}
+
+SpanDfa::Found SpanDfa::matchEnd(std::string_view text, size_t from) const {
+  return scan<true, false>(text, from, text.size(), initial_[contextBefore(text, from)]);
+}
+
+SpanDfa::Found SpanDfa::matchStart(std::string_view text, size_t from, size_t end) const {
+  return scan<false, false>(text, from, end, initial_[backwardContext(lookaheadAt(text, end))]);
+}
+
+SpanSearch findSpan(const Program& program, std::string_view text, size_t from) {
+  const SpanDfa::Found end = program.endDfa->matchEnd(text, from);
+  if (end.answer != SpanDfa::Answer::kMatch) return {end.answer, {}};
+  const SpanDfa::Found start = program.startDfa->matchStart(text, from, end.position);
+  // A match ends there, so one begins: anything else would be a fault, left to the engines.
+  if (start.answer != SpanDfa::Answer::kMatch) return {SpanDfa::Answer::kUnknown, {}};
+  return {SpanDfa::Answer::kMatch, {start.position, end.position}};
+}
+
+}  // namespace tv::regex

@@ -1,0 +1,83 @@
+#pragma once
+// Deterministic automata over ASCII bytes that find the leftmost-first match at one table
+// lookup per byte, without an engine. Most searched texts are ASCII and do not match: the
+// forward automaton rejects them, or finds where the match ends. Its states keep the NFA
+// threads in priority order and drop those behind a thread that matched, as the Pike VM does.
+// The backward automaton, built from the reversed program, reads back from that end and finds
+// where the match begins: the lowest position from which some match reaches that end, since
+// no match begins further left. Both are built at compile time, give up at the first byte
+// above 0x7F (the engines then decide), and are not built when the pattern needs too many
+// states.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "regex/regex.h"
+
+namespace tv::regex {
+
+struct Program;
+
+class SpanDfa {
+ public:
+  enum class Kind { kFindEnd, kFindStart };
+  enum class Answer { kNoMatch, kMatch, kUnknown };
+
+  // kFindEnd takes the program, kFindStart the reversed program (see compiler.h).
+  static std::optional<SpanDfa> build(const Program& program, Kind kind);
+
+  // The table holds pointers into itself: moved, never copied.
+  SpanDfa(SpanDfa&&) noexcept = default;
+  SpanDfa& operator=(SpanDfa&&) noexcept = default;
+  SpanDfa(const SpanDfa&) = delete;
+  SpanDfa& operator=(const SpanDfa&) = delete;
+
+  struct Found {
+    Answer answer;
+    size_t position;  // with kMatch
+  };
+  // kFindEnd: whether a match begins at or after `from`; stops where the first one ends.
+  Answer hasMatch(std::string_view text, size_t from) const;
+  // kFindEnd: where the leftmost-first match at or after `from` ends.
+  Found matchEnd(std::string_view text, size_t from) const;
+  // kFindStart: the lowest position in [from, end] where a match that ends at `end` begins.
+  Found matchStart(std::string_view text, size_t from, size_t end) const;
+
+  size_t stateCount() const { return matchesBefore_.size(); }
+
+ private:
+  SpanDfa() = default;
+
+  // A row holds, per ASCII byte, the address of the next state's row, so that a step is one
+  // load with no arithmetic on the chain from one byte to the next. Rows from `flagged_` on
+  // mean more than a state: a copy of a state's row is reached when a match ends before the
+  // byte just read, and two rows stand for the end of the search, with and without a match
+  // ending before that byte.
+  using Row = const uintptr_t*;
+  static constexpr size_t kRowWidth = 128;
+
+  size_t stateOf(Row row) const;
+  template <bool kForward, bool kStopAtMatch>
+  Found scan(std::string_view text, size_t from, size_t end, Row row) const;
+
+  std::vector<uintptr_t> table_;
+  std::vector<uint32_t> copyOf_;        // per flagged row from `flagged_`: the state it copies
+  std::vector<uint8_t> matchesBefore_;  // per state, bit per Lookahead: a match ends here
+  Row initial_[4] = {};                 // by the context before the first byte read
+  Row flagged_ = nullptr;
+  Row stopped_ = nullptr;         // no thread is left
+  Row stoppedAtMatch_ = nullptr;  // no thread is left, and a match ends before the byte
+  friend class SpanDfaBuilder;
+};
+
+// The leftmost-first match at or after `from` from the program's span DFAs (both present), or
+// kUnknown when they gave up.
+struct SpanSearch {
+  SpanDfa::Answer answer;
+  Match match;  // with kMatch
+};
+SpanSearch findSpan(const Program& program, std::string_view text, size_t from);
+
+}  // namespace tv::regex
