@@ -1,11 +1,13 @@
 // libFuzzer target that runs every matching engine on the same pattern and text and requires
 // identical answers. The input is the pattern, a NUL byte, then the text (without a NUL byte
 // the whole input serves as both). The search is repeated from the end of each match, the way
-// replaceAll walks the text, so that later starting points are compared too.
+// replaceAll walks the text, so that later starting points are compared too, and replaceAll
+// must replace exactly the matches of that walk.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "fuzz_checks.h"
@@ -21,7 +23,7 @@ using tv::regex::Program;
 using tv::regex::Regex;
 using tv::regex::SearchOptions;
 
-constexpr int kMaxSearches = 64;
+constexpr int kMaxComparedSearches = 64;
 
 bool sameSpan(const std::optional<Match>& a, const std::optional<Match>& b) {
   if (a.has_value() != b.has_value()) return false;
@@ -37,18 +39,24 @@ size_t nextBoundary(std::string_view text, size_t at) {
 std::optional<Match> compareAt(const Regex& regex, std::string_view text, size_t from) {
   const Program& program = regex.program();
   const std::optional<Match> expected =
-      tv::regex::searchWith(Engine::kPikeVm, program, text, from, {false, false});
+      tv::regex::searchWith(Engine::kPikeVm, program, text, from, {.usePrefilter = false});
   if (expected) {
     TV_FUZZ_CHECK(from <= expected->begin && expected->begin <= expected->end);
     TV_FUZZ_CHECK(expected->end <= text.size());
   }
+  // Anchored at `from`, a search finds the leftmost match exactly when that begins at `from`.
+  const std::optional<Match> anchoredExpected =
+      expected && expected->begin == from ? expected : std::nullopt;
   for (Engine engine : {Engine::kPikeVm, Engine::kBacktracker}) {
+    const SearchOptions anchored{.anchored = true};
+    TV_FUZZ_CHECK(
+        sameSpan(tv::regex::searchWith(engine, program, text, from, anchored), anchoredExpected));
     for (bool prefilter : {false, true}) {
-      const SearchOptions leftmost{false, prefilter};
+      const SearchOptions leftmost{.usePrefilter = prefilter};
       TV_FUZZ_CHECK(
           sameSpan(tv::regex::searchWith(engine, program, text, from, leftmost), expected));
       // An earliest search only has to find some match when there is one.
-      const SearchOptions earliest{true, prefilter};
+      const SearchOptions earliest{.earliest = true, .usePrefilter = prefilter};
       const std::optional<Match> any = tv::regex::searchWith(engine, program, text, from, earliest);
       TV_FUZZ_CHECK(any.has_value() == expected.has_value());
       if (any)
@@ -74,14 +82,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::optional<Match> first = compareAt(regex, text, 0);
   TV_FUZZ_CHECK(regex.isMatch(text) == first.has_value());
 
-  std::optional<Match> match = first;
-  for (int i = 0; match && i < kMaxSearches; ++i) {
-    size_t from = match->end;
-    if (match->begin == match->end) {
-      if (from >= text.size()) break;
-      from = nextBoundary(text, from);
+  // Walk the matches as replaceAll does, comparing every engine at the first starting points
+  // and building replaceAll's expected output from the Pike VM's matches.
+  std::string expected;
+  size_t copied = 0;
+  size_t lastEnd = std::string_view::npos;
+  size_t from = 0;
+  for (int step = 0;; ++step) {
+    const std::optional<Match> match =
+        step < kMaxComparedSearches
+            ? compareAt(regex, text, from)
+            : tv::regex::searchWith(Engine::kPikeVm, regex.program(), text, from, {});
+    if (!match) break;
+    if (match->begin == match->end && match->begin == lastEnd) {
+      if (match->begin >= text.size()) break;
+      from = nextBoundary(text, match->begin);
+      continue;
     }
-    match = compareAt(regex, text, from);
+    expected.append(text.substr(copied, match->begin - copied)).append("<>");
+    copied = lastEnd = from = match->end;
   }
+  std::string replaced;
+  const bool changed = regex.replaceAll(text, "<>", replaced);
+  TV_FUZZ_CHECK(changed == (lastEnd != std::string_view::npos));
+  if (changed) TV_FUZZ_CHECK(replaced == expected.append(text.substr(copied)));
   return 0;
 }
