@@ -1,0 +1,45 @@
+#!/usr/bin/env node
+'use strict';
+// Resident size over a million calls of each add-on function: after a warm-up it must stay
+// flat (no native memory kept per call).
+//   node --expose-gc bench/memory.js [--calls=N] [--workload=sensitive]
+const addon = require('../test/node/helpers/addon');
+const { entry, config, workloads } = require('./workloads');
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const hit = args.find((a) => a.startsWith(`--${name}=`));
+  return hit ? hit.slice(name.length + 3) : fallback;
+};
+const calls = Number(option('calls', 1e6));
+const workload = option('workload', 'sensitive');
+const samples = 10;
+
+if (!addon.configureNative(JSON.stringify(config))) throw new Error('configureNative refused the benchmark configuration');
+const { level, message, service, timestamp } = entry;
+const metadata = workloads[workload];
+const json = JSON.stringify(metadata);
+const functions = {
+  fastSerialize: () => addon.fastSerialize(level, message, timestamp, service, metadata),
+  fastSerializeFromJson: () => addon.fastSerializeFromJson(level, message, timestamp, service, json),
+  fastSerializeFromJsonDual: () => addon.fastSerializeFromJsonDual(level, message, timestamp, service, json),
+};
+
+const residentMiB = () => {
+  if (global.gc) global.gc();
+  return process.memoryUsage.rss() / 2 ** 20;
+};
+
+const report = {};
+for (const [name, fn] of Object.entries(functions)) {
+  for (let i = 0; i < calls / 10; i++) fn();  // warm-up: buffers and the JIT settle
+  const rss = [residentMiB()];
+  for (let s = 0; s < samples; s++) {
+    for (let i = 0; i < calls / samples; i++) fn();
+    rss.push(residentMiB());
+  }
+  const growth = rss[rss.length - 1] - rss[0];
+  report[name] = { calls, startMiB: Number(rss[0].toFixed(1)), endMiB: Number(rss[rss.length - 1].toFixed(1)), maxMiB: Number(Math.max(...rss).toFixed(1)), growthMiB: Number(growth.toFixed(1)) };
+  console.log(`${name.padEnd(28)} ${calls} calls on ${workload}: resident ${rss.map((r) => r.toFixed(1)).join(' ')} MiB (growth ${growth.toFixed(1)} MiB)`);
+}
+module.exports = report;
