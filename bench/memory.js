@@ -3,19 +3,12 @@
 // Resident size over a million calls of each add-on function: after a warm-up it must stay
 // flat (no native memory kept per call).
 //   node --expose-gc bench/memory.js [--calls=N] [--workload=sensitive]
-const addon = require('../test/node/helpers/addon');
-const { entry, config, workloads } = require('./workloads');
+const { addon, entry, workloads, option } = require('./setup');
 
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const hit = args.find((a) => a.startsWith(`--${name}=`));
-  return hit ? hit.slice(name.length + 3) : fallback;
-};
 const calls = Number(option('calls', 1e6));
 const workload = option('workload', 'sensitive');
 const samples = 10;
 
-if (!addon.configureNative(JSON.stringify(config))) throw new Error('configureNative refused the benchmark configuration');
 const { level, message, service, timestamp } = entry;
 const metadata = workloads[workload];
 const json = JSON.stringify(metadata);

@@ -4,8 +4,7 @@
 //   node bench/profile.js <fastSerialize|fastSerializeFromJson|fastSerializeFromJsonDual> <workload> [calls]
 //   valgrind --tool=callgrind --toggle-collect='tv::boundary::fast_serialize*' node bench/profile.js ...
 //   node --cpu-prof bench/profile.js ...
-const addon = require('../test/node/helpers/addon');
-const { entry, config, workloads } = require('./workloads');
+const { addon, entry, workloads } = require('./setup');
 
 const [name = 'fastSerializeFromJson', workload = 'small', callsText = '10000'] = process.argv.slice(2);
 const fn = addon[name];
@@ -13,7 +12,6 @@ const metadata = workloads[workload];
 if (typeof fn !== 'function' || metadata === undefined) {
   throw new Error(`unknown function ${name} or workload ${workload}`);
 }
-if (!addon.configureNative(JSON.stringify(config))) throw new Error('configureNative refused the benchmark configuration');
 const argument = name === 'fastSerialize' ? metadata : JSON.stringify(metadata);
 const { level, message, service, timestamp } = entry;
 const calls = Number(callsText);

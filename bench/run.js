@@ -13,21 +13,14 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 
-const addon = require('../test/node/helpers/addon');
 const { createReference } = require('./js_reference');
-const { entry, config, workloads } = require('./workloads');
+const { addon, entry, config, workloads, option, flag } = require('./setup');
 
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const hit = args.find((a) => a.startsWith(`--${name}=`));
-  return hit ? hit.slice(name.length + 3) : fallback;
-};
 const rounds = Number(option('rounds', 15));
 const only = option('only', '').split(',').filter(Boolean);
-const withCpp = args.includes('--cpp');
-const asExample = args.includes('--example');
+const withCpp = flag('cpp');
+const asExample = flag('example');
 
-if (!addon.configureNative(JSON.stringify(config))) throw new Error('configureNative refused the benchmark configuration');
 const reference = createReference(config);
 const { level, message, service, timestamp } = entry;
 
