@@ -69,8 +69,7 @@ test('masking-rule patterns on megabyte keys', () => {
 
 // Patterns that match at almost every position: the work per match must not depend on the
 // length of the text after it. Run in a child process, which is stopped at the bound.
-test('redaction patterns with a match at nearly every position',
-  { todo: 'replaceAll reads the rest of the text backwards once per match' }, () => {
+test('redaction patterns with a match at nearly every position', () => {
   const script = `
     const assert = require('node:assert/strict');
     const MB = 1024 * 1024;
