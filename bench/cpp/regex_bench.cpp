@@ -21,6 +21,18 @@ void searchText(benchmark::State& state, const char* pattern, std::string text, 
   if (state.thread_index() == 0) state.SetBytesProcessed(state.iterations() * text.size());
 }
 
+// One non-ASCII word near the start of the text: the DFAs give up there and the engines run.
+std::string withAccent(std::string text) {
+  return text.replace(6, 6, "na\xC3\xAFve");
+}
+
+void replaceAll(benchmark::State& state, const char* pattern, std::string text) {
+  const Regex regex = Regex::compile(pattern).value();
+  std::string out;
+  for (auto _ : state) benchmark::DoNotOptimize(regex.replaceAll(text, "[x]", out));
+  if (state.thread_index() == 0) state.SetBytesProcessed(state.iterations() * text.size());
+}
+
 void matchKeys(benchmark::State& state, const char* pattern) {
   const Regex regex = Regex::compile(pattern).value();
   const std::string keys[] = {"userName",     "creditCardNumber", "password_hash",   "requestId",
@@ -41,6 +53,18 @@ TEXT_BENCHMARKS(email, kEmail, "jane.doe@example.com");
 TEXT_BENCHMARKS(card, kCard, "4111 1111 1111 1111");
 TEXT_BENCHMARKS(ssn, kSsn, "123-45-6789");
 TEXT_BENCHMARKS(bearer, kBearer, "Bearer abc.def-123");
+
+BENCHMARK_CAPTURE(searchText, email_300_accent_match, kEmail,
+                  withAccent(textWith(300, "jane.doe@example.com")), true);
+BENCHMARK_CAPTURE(searchText, card_300_accent_nomatch, kCard, withAccent(plainText(300)), false);
+BENCHMARK_CAPTURE(searchText, ssn_300_accent_nomatch, kSsn, withAccent(plainText(300)), false);
+BENCHMARK_CAPTURE(searchText, ssn_300_accent_match, kSsn, withAccent(textWith(300, "123-45-6789")),
+                  true);
+
+// A 300-byte line with three numbers to mask.
+BENCHMARK_CAPTURE(replaceAll, ssn_300_three, kSsn,
+                  "id 123-45-6789 " + plainText(130) + " 987-65-4321 " + plainText(128) +
+                      " 555-12-3456");
 
 // Per key: items/s gives the rate, the time divided by 8 the cost of one key.
 BENCHMARK_CAPTURE(matchKeys, caseless_card, "(?i)card");

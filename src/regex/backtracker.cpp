@@ -15,7 +15,10 @@ struct Job {
 };
 
 struct Scratch {
+  // Position-major: the bits of one position sit together, so that a search dirties only the
+  // words up to the furthest position it read, and the next one clears only those.
   std::vector<uint64_t> visited;
+  size_t dirtyWords = 0;
   std::vector<Job> jobs;
 };
 
@@ -28,13 +31,16 @@ class Backtracker {
       : program_(program),
         text_(text),
         from_(from),
-        width_(text.size() - from + 1),
+        states_(program.insts.size()),
+        furthest_(from),
         scratch_(scratch) {
-    const size_t words = (program.insts.size() * width_ + 63) / 64;
+    const size_t words = (states_ * (text.size() - from + 1) + 63) / 64;
     if (scratch_.visited.size() < words) scratch_.visited.resize(words);
     visited_ = scratch_.visited.data();
-    std::memset(visited_, 0, words * sizeof(uint64_t));
+    std::memset(visited_, 0, scratch_.dirtyWords * sizeof(uint64_t));
   }
+
+  ~Backtracker() { scratch_.dirtyWords = (states_ * (furthest_ - from_ + 1) + 63) / 64; }
 
   std::optional<Match> search(SearchOptions options) {
     if (options.anchored) {
@@ -59,7 +65,7 @@ class Backtracker {
  private:
   // True when (state, pos) is new; marks it visited.
   bool visit(uint32_t state, size_t pos) {
-    const size_t bit = state * width_ + (pos - from_);
+    const size_t bit = (pos - from_) * states_ + state;
     uint64_t& word = visited_[bit >> 6];
     const uint64_t mask = uint64_t{1} << (bit & 63);
     if (word & mask) return false;
@@ -79,6 +85,7 @@ class Backtracker {
     const Inst* insts = program_.insts.data();
     const ClassMatcher* classes = program_.classes.data();
     jobs[top++] = {program_.start, start};
+    if (start > furthest_) furthest_ = start;
     while (top > 0) {
       --top;
       uint32_t pc = jobs[top].state;
@@ -95,6 +102,7 @@ class Backtracker {
             if (!consumes) goto failed;
             pc = inst.out;
             pos += c.length;
+            if (pos > furthest_) furthest_ = pos;
             continue;
           }
           case Op::kSplit:
@@ -124,7 +132,8 @@ class Backtracker {
   const Program& program_;
   std::string_view text_;
   size_t from_;
-  size_t width_;
+  size_t states_;
+  size_t furthest_;   // the furthest position visited
   Scratch& scratch_;  // looked up once: each thread_local access costs a call
   uint64_t* visited_;
 };

@@ -6,6 +6,9 @@
 #include "regex/closure.h"
 #include "regex/dfa_context.h"
 #include "regex/program.h"
+#include "regex/text_input.h"
+#include "unicode/properties.h"
+#include "unicode/utf8.h"
 
 namespace tv::regex {
 
@@ -64,6 +67,7 @@ class SpanDfaBuilder {
   SpanDfaBuilder(const Program& program, SpanDfa::Kind kind)
       : program_(program),
         leftmostFirst_(kind == SpanDfa::Kind::kFindEnd),
+        alphabet_(DfaAlphabet::of(program)),
         closed_(program.insts.size(), 0),
         added_(program.insts.size(), 0) {}
 
@@ -79,6 +83,7 @@ class SpanDfaBuilder {
       if (!fill(done)) return std::nullopt;
     }
     link();
+    dfa_.alphabet_ = std::move(alphabet_);
     return std::move(dfa_);
   }
 
@@ -126,7 +131,8 @@ class SpanDfaBuilder {
 
   bool fill(size_t index) {
     const SpanKey key = keys_[index];
-    entries_.resize((index + 1) * SpanDfa::kRowWidth);
+    const size_t width = alphabet_.columns();
+    entries_.resize((index + 1) * width);
     std::vector<uint32_t> closed[4];
     bool matchedBefore[4];
     uint8_t matches = 0;
@@ -136,10 +142,17 @@ class SpanDfaBuilder {
     }
     dfa_.matchesBefore_.push_back(matches);
 
-    for (int byte = 0; byte < 128; ++byte) {
-      const auto c = static_cast<unsigned char>(byte);
-      const Lookahead after = lookaheadOf(c);
-      SpanKey stepped{{}, contextAfter(c), false};
+    for (size_t column = 0; column < width; ++column) {
+      char32_t c = static_cast<char32_t>(column);
+      Lookahead after = lookaheadOf(static_cast<unsigned char>(column));
+      Context context = contextAfter(static_cast<unsigned char>(column));
+      if (column >= DfaAlphabet::kAsciiColumns) {
+        c = alphabet_.representative(column);
+        const bool word = c != kInvalidChar && unicode::isWordChar(c);
+        after = word ? kBeforeWord : kBeforeOther;
+        context = word ? kAfterWord : kAfterOther;
+      }
+      SpanKey stepped{{}, context, false};
       ++addGeneration_;
       for (uint32_t pc : closed[after]) {
         const Inst& inst = program_.insts[pc];
@@ -162,7 +175,7 @@ class SpanDfaBuilder {
         if (!id) return false;
         entry |= *id;
       }
-      entries_[index * SpanDfa::kRowWidth + byte] = entry;
+      entries_[index * width + column] = entry;
     }
     return true;
   }
@@ -180,14 +193,16 @@ class SpanDfaBuilder {
       }
     }
     const size_t stopped = rows;
-    dfa_.table_.assign((rows + 2) * SpanDfa::kRowWidth, 0);
+    const size_t width = alphabet_.columns();
+    dfa_.rowWidth_ = width;
+    dfa_.table_.assign((rows + 2) * width, 0);
     uintptr_t* table = dfa_.table_.data();
     const auto address = [&](size_t row) {
-      return reinterpret_cast<uintptr_t>(table + row * SpanDfa::kRowWidth);
+      return reinterpret_cast<uintptr_t>(table + row * width);
     };
     for (size_t state = 0; state < states; ++state) {
-      for (size_t byte = 0; byte < SpanDfa::kRowWidth; ++byte) {
-        const uint32_t entry = entries_[state * SpanDfa::kRowWidth + byte];
+      for (size_t column = 0; column < width; ++column) {
+        const uint32_t entry = entries_[state * width + column];
         const uint32_t target = entry & kStateMask;
         uintptr_t next = address(target);
         if (entry & kDeadBit) {
@@ -195,12 +210,11 @@ class SpanDfaBuilder {
         } else if (entry & kMatchBit) {
           next = address(copyRow[target]);
         }
-        table[state * SpanDfa::kRowWidth + byte] = next;
+        table[state * width + column] = next;
       }
     }
     for (size_t copy = 0; copy < dfa_.copyOf_.size(); ++copy) {
-      std::copy_n(table + dfa_.copyOf_[copy] * SpanDfa::kRowWidth, SpanDfa::kRowWidth,
-                  table + (states + copy) * SpanDfa::kRowWidth);
+      std::copy_n(table + dfa_.copyOf_[copy] * width, width, table + (states + copy) * width);
     }
     for (int context = 0; context < 4; ++context) {
       dfa_.initial_[context] = reinterpret_cast<SpanDfa::Row>(address(initialIds_[context]));
@@ -217,6 +231,7 @@ class SpanDfaBuilder {
 
   const Program& program_;
   bool leftmostFirst_;
+  DfaAlphabet alphabet_;
   std::vector<uint32_t> entries_;  // state * kRowWidth + byte -> entry
   uint32_t initialIds_[4] = {0, 0, 0, 0};
   SpanDfa dfa_;
@@ -235,7 +250,7 @@ std::optional<SpanDfa> SpanDfa::build(const Program& program, Kind kind) {
 }
 
 size_t SpanDfa::stateOf(Row row) const {
-  const auto index = static_cast<size_t>(row - table_.data()) / kRowWidth;
+  const auto index = static_cast<size_t>(row - table_.data()) / rowWidth_;
   return index < stateCount() ? index : copyOf_[index - stateCount()];
 }
 
@@ -248,13 +263,35 @@ SpanDfa::Found SpanDfa::scan(std::string_view text, size_t from, size_t end, Row
   size_t found = std::string_view::npos;
   size_t pos = kForward ? from : end;
   const size_t last = kForward ? end : from;
-  for (; pos != last; pos = kForward ? pos + 1 : pos - 1) {
+  const Row flagged = flagged_;
+  while (pos != last) {
     const unsigned char byte = bytes[kForward ? pos : pos - 1];
-    if (byte >= kRowWidth) [[unlikely]] {
-      return {Answer::kUnknown, 0};
+    size_t length = 1;
+    Row next;
+    if (byte < DfaAlphabet::kAsciiColumns) [[likely]] {
+      next = reinterpret_cast<Row>(row[byte]);
+      if (next < flagged) [[likely]] {
+        row = next;
+        pos = kForward ? pos + 1 : pos - 1;
+        continue;
+      }
+    } else {
+      if (!alphabet_.coversNonAscii()) return {Answer::kUnknown, 0};
+      char32_t c = kInvalidChar;
+      if (kForward) {
+        const TextChar after = charAt(text, pos);
+        c = after.codePoint;
+        length = after.length;
+      } else {
+        const unicode::DecodedChar before = unicode::decodeUtf8Before(text, pos);
+        if (before.length != 0) c = before.codePoint;
+        length = before.length != 0 ? before.length : 1;
+        // `from` is a character boundary; a character across it would mean it is not.
+        if (length > pos - from) return {Answer::kUnknown, 0};
+      }
+      next = reinterpret_cast<Row>(row[alphabet_.columnOf(c)]);
     }
-    const Row next = reinterpret_cast<Row>(row[byte]);
-    if (next >= flagged_) [[unlikely]] {
+    if (next >= flagged) {
       if (next != stopped_) {
         if (kStopAtMatch) return {Answer::kMatch, pos};
         found = pos;
@@ -262,6 +299,7 @@ SpanDfa::Found SpanDfa::scan(std::string_view text, size_t from, size_t end, Row
       if (next == stopped_ || next == stoppedAtMatch_) break;
     }
     row = next;
+    pos = kForward ? pos + length : pos - length;
   }
   if (pos == last) {
     // A match at the last position depends on the character after it, in reading order.

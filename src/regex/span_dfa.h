@@ -5,15 +5,17 @@
 // threads in priority order and drop those behind a thread that matched, as the Pike VM does.
 // The backward automaton, built from the reversed program, reads back from that end and finds
 // where the match begins: the lowest position from which some match reaches that end, since
-// no match begins further left. Both are built at compile time, give up at the first byte
-// above 0x7F (the engines then decide), and are not built when the pattern needs too many
-// states.
+// no match begins further left. Both are built at compile time and are not built when the
+// pattern needs too many states. Characters above ASCII are read through the alphabet
+// (dfa_alphabet.h); the DFAs give up at them only when the pattern tells apart too many kinds of
+// them.
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "regex/dfa_alphabet.h"
 #include "regex/regex.h"
 
 namespace tv::regex {
@@ -50,18 +52,19 @@ class SpanDfa {
  private:
   SpanDfa() = default;
 
-  // A row holds, per ASCII byte, the address of the next state's row, so that a step is one
-  // load with no arithmetic on the chain from one byte to the next. Rows from `flagged_` on
+  // A row holds, per column of the alphabet, the address of the next state's row, so that a step is
+  // one load with no arithmetic on the chain from one byte to the next. Rows from `flagged_` on
   // mean more than a state: a copy of a state's row is reached when a match ends before the
   // byte just read, and two rows stand for the end of the search, with and without a match
   // ending before that byte.
   using Row = const uintptr_t*;
-  static constexpr size_t kRowWidth = 128;
 
   size_t stateOf(Row row) const;
   template <bool kForward, bool kStopAtMatch>
   Found scan(std::string_view text, size_t from, size_t end, Row row) const;
 
+  DfaAlphabet alphabet_;
+  size_t rowWidth_ = 0;  // alphabet_.columns()
   std::vector<uintptr_t> table_;
   std::vector<uint32_t> copyOf_;        // per flagged row from `flagged_`: the state it copies
   std::vector<uint8_t> matchesBefore_;  // per state, bit per Lookahead: a match ends here

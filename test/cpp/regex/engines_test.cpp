@@ -164,29 +164,44 @@ TEST(RegexEngines, AgreeWithStdRegexOnAsciiPatterns) {
   }
 }
 
-TEST(RegexEngines, SpanDfasLeaveNonAsciiTextToTheEngines) {
+TEST(RegexEngines, SpanDfasReadNonAsciiTextAsUnicode) {
   Result<Regex> regex = Regex::compile("\\bab\\b");
   ASSERT_TRUE(regex.ok());
   ASSERT_TRUE(regex->program().endDfa.has_value());
   const SpanDfa& dfa = *regex->program().endDfa;
-  EXPECT_EQ(dfa.hasMatch("xx ab", 0), SpanDfa::Answer::kMatch);
-  EXPECT_EQ(dfa.hasMatch("xxab", 0), SpanDfa::Answer::kNoMatch);
-  EXPECT_EQ(dfa.hasMatch("x ab\xC3\xA9", 0), SpanDfa::Answer::kUnknown);
-  EXPECT_FALSE(regex->isMatch("x ab\xC3\xA9"));  // é continues the word
-  // The character before `from` is read as Unicode: é is a word character, 0xFF is not.
+  EXPECT_EQ(dfa.hasMatch("x ab\xC3\xA9", 0), SpanDfa::Answer::kNoMatch);  // é is a letter
+  EXPECT_EQ(dfa.hasMatch("x ab\xE2\x80\xA8", 0), SpanDfa::Answer::kMatch);
+  // The character before `from` counts: é continues the word, the invalid 0xFF does not.
   EXPECT_EQ(dfa.hasMatch("\xC3\xA9ab ", 2), SpanDfa::Answer::kNoMatch);
   EXPECT_EQ(dfa.matchEnd("\xFF"
                          "ab ",
                          1)
                 .position,
             3u);
-  const SpanSearch span = findSpan(regex->program(),
-                                   "\xFF"
-                                   "ab \xC3\xA9",
-                                   1);
-  ASSERT_EQ(span.answer, SpanDfa::Answer::kMatch);  // decided before the é
-  EXPECT_EQ(span.match.begin, 1u);
-  EXPECT_EQ(span.match.end, 3u);
+  const SpanSearch span = findSpan(regex->program(), "\xD0\x96 ab \xD0\x96ab", 0);
+  ASSERT_EQ(span.answer, SpanDfa::Answer::kMatch);
+  EXPECT_EQ(describe(span.match), "3-5");
+
+  // Unicode digits, and a start found by reading back over multi-byte characters.
+  Result<Regex> digits = Regex::compile("\\d+\\b");
+  ASSERT_TRUE(digits.ok());
+  const SpanSearch arabic = findSpan(digits->program(),
+                                     "x \xD9\xA3\xD9\xA4"
+                                     "1 y",
+                                     0);
+  ASSERT_EQ(arabic.answer, SpanDfa::Answer::kMatch);
+  EXPECT_EQ(describe(arabic.match), "2-7");
+
+  // A pattern that tells apart too many kinds of non-ASCII characters leaves such text to the
+  // engines; ASCII text is still the DFAs'.
+  Result<Regex> many = Regex::compile(
+      "\xC3\xA0|\xC3\xA1|\xC3\xA2|\xC3\xA3|\xC3\xA4|\xC3\xA5|\xC3\xA6|\xC3\xA7|\xC3\xA8|"
+      "\xC3\xA9|\xC3\xAA|\xC3\xAB|\xC3\xAC|\xC3\xAD|\xC3\xAE|\xC3\xAF|\xC3\xB0");
+  ASSERT_TRUE(many.ok());
+  ASSERT_TRUE(many->program().endDfa.has_value());
+  EXPECT_EQ(many->program().endDfa->hasMatch("x \xC3\xA9", 0), SpanDfa::Answer::kUnknown);
+  EXPECT_EQ(many->program().endDfa->hasMatch("plain", 0), SpanDfa::Answer::kNoMatch);
+  EXPECT_EQ(describe(many->find("x \xC3\xA9")), "2-4");
 
   // Patterns whose DFAs would be large are left to the engines.
   Result<Regex> large = Regex::compile("[ab]*a[ab]{12}");
