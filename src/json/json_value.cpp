@@ -70,7 +70,10 @@ void JsonObject::appendInOrder(std::string key, JsonValue value) {
 }
 
 JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
-  if (this != &other) {
+  if (!hasNestedContainer(*this)) {
+    // Nothing `other` could live in is released here: a plain move will do.
+    if (this != &other) storage_ = std::move(other.storage_);
+  } else if (this != &other) {
     // `other` may live inside this tree (`v = std::move(v.asArray()[0])`): take it out first,
     // so that releasing the old tree cannot free what is being assigned.
     Storage incoming = std::move(other.storage_);

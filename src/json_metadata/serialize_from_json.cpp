@@ -15,7 +15,7 @@ namespace {
 // allocates only its result and the texts it changes.
 struct CallBuffers {
   MetadataTape tape;
-  KeyClassCache keyClasses;  // the configurations in force live as long as the process
+  masking::KeyClassCache keyClasses;  // the configurations in force live as long as the process
   masking::StringScratch scratch;
 };
 

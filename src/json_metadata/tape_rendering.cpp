@@ -20,7 +20,8 @@ using Node = MetadataTape::Node;
 class TapeRendering {
  public:
   TapeRendering(const MetadataTape& tape, const masking::MaskingContext& context,
-                KeyClassCache& keyClasses, masking::StringScratch& scratch, json::JsonSink& sink)
+                masking::KeyClassCache& keyClasses, masking::StringScratch& scratch,
+                json::JsonSink& sink)
       : tape_(tape), context_(context), keyClasses_(keyClasses), scratch_(scratch), sink_(sink) {}
 
   void value(uint32_t index, uint64_t depth) {
@@ -158,7 +159,7 @@ class TapeRendering {
 
   const MetadataTape& tape_;
   const masking::MaskingContext& context_;
-  KeyClassCache& keyClasses_;
+  masking::KeyClassCache& keyClasses_;
   masking::StringScratch& scratch_;
   json::JsonSink& sink_;
 };
@@ -167,7 +168,7 @@ class TapeRendering {
 
 void writeTapeEntry(std::string_view level, std::string_view message, std::string_view service,
                     double timestamp, const MetadataTape& tape,
-                    const masking::MaskingContext& context, KeyClassCache& keyClasses,
+                    const masking::MaskingContext& context, masking::KeyClassCache& keyClasses,
                     masking::StringScratch& scratch, std::string& out) {
   json::JsonSink sink(out);
   serialize::LogEntryWriter entry(level, message, service, timestamp, sink);

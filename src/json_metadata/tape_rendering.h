@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "json_metadata/key_class_cache.h"
 #include "json_metadata/metadata_tape.h"
+#include "masking/key_class_cache.h"
 #include "masking/masking_context.h"
 #include "masking/string_treatment.h"
 
@@ -16,7 +16,7 @@ namespace tv::json_metadata {
 // written straight from the metadata text.
 void writeTapeEntry(std::string_view level, std::string_view message, std::string_view service,
                     double timestamp, const MetadataTape& tape,
-                    const masking::MaskingContext& context, KeyClassCache& keyClasses,
+                    const masking::MaskingContext& context, masking::KeyClassCache& keyClasses,
                     masking::StringScratch& scratch, std::string& out);
 
 }  // namespace tv::json_metadata

@@ -10,11 +10,11 @@
 
 namespace tv::serialize {
 
+// The text is copied once, after its treatment.
 inline json::JsonValue processedStringValue(std::string_view text,
                                             const masking::MaskingContext& context) {
-  std::string value(text);
-  masking::processStringValue(value, context);
-  return json::JsonValue::string(std::move(value));
+  thread_local masking::StringScratch scratch;
+  return json::JsonValue::string(std::string(masking::processStringView(text, context, scratch)));
 }
 
 }  // namespace tv::serialize

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "masking/key_classification.h"
+#include "masking/key_class_cache.h"
 #include "masking/markers.h"
 #include "masking/string_treatment.h"
 #include "serialize/host_error_object.h"
@@ -20,6 +20,13 @@ namespace tv::serialize {
 namespace {
 
 using json::JsonValue;
+
+// A getter that calls back into the add-on may classify keys in between: the cache hands out
+// copies, so a nested walk cannot disturb the one it interrupted.
+masking::KeyClassCache& keyClasses() {
+  thread_local masking::KeyClassCache cache;
+  return cache;
+}
 
 // An array or plain object whose members are being converted, into the array or object that
 // `slot` holds. The slot lies in the parent's member storage (reserved up front, so it never
@@ -164,7 +171,7 @@ class HostValueWalk {
     // Every member is read, whatever its class: a getter runs (and may throw) under any key.
     auto value = host_.property(frame.container, *name);
     if (!value) return fail(value.error());
-    const masking::KeyClass keyClass = masking::classifyKey(ownKey, context_);
+    const masking::KeyClass keyClass = keyClasses().classify(ownKey, context_);
     json::JsonObject::Members& members = frame.slot->asObject().members();
     if (keyClass.kind == masking::KeyClass::Kind::Sensitive) {
       members.push_back({std::move(ownKey), JsonValue::string(masking::kRedacted)});
@@ -218,25 +225,29 @@ class HostValueWalk {
     members.push_back(json::JsonMember{std::string(kTruncatedKey), std::move(marker)});
   }
 
-  // The host lists each property name once, so ordering the members in place is enough: no
-  // copy and no allocation, and nothing to do for members that arrived in order.
-  static HostStatus sortMembers(json::JsonObject::Members& members) {
-    const auto byKey = [](const json::JsonMember& a, const json::JsonMember& b) {
-      return a.key < b.key;
-    };
+  // The host lists each property name once; nothing to do for members that arrived in order.
+  // Otherwise their indices are sorted and each member is moved once, into a vector of the
+  // right size (moving whole members while sorting costs several moves each).
+  HostStatus sortMembers(json::JsonObject::Members& members) {
     const auto notAscending = [](const json::JsonMember& a, const json::JsonMember& b) {
       return a.key >= b.key;
     };
     if (std::adjacent_find(members.begin(), members.end(), notAscending) == members.end()) {
       return {};
     }
-    std::sort(members.begin(), members.end(), byKey);
-    const auto sameKey = [](const json::JsonMember& a, const json::JsonMember& b) {
-      return a.key == b.key;
-    };
-    if (std::adjacent_find(members.begin(), members.end(), sameKey) != members.end()) {
-      return hostFailure(napi_generic_failure, "property name listed twice");
+    order_.resize(members.size());
+    for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::sort(order_.begin(), order_.end(),
+              [&](uint32_t a, uint32_t b) { return members[a].key < members[b].key; });
+    for (size_t i = 1; i < order_.size(); ++i) {
+      if (members[order_[i - 1]].key == members[order_[i]].key) {
+        return hostFailure(napi_generic_failure, "property name listed twice");
+      }
     }
+    json::JsonObject::Members sorted;
+    sorted.reserve(members.size());
+    for (const uint32_t index : order_) sorted.push_back(std::move(members[index]));
+    members.swap(sorted);
     return {};
   }
 
@@ -245,6 +256,7 @@ class HostValueWalk {
   HostPathSet& path_;
   const masking::MaskingContext& context_;
   std::vector<Frame> frames_;
+  std::vector<uint32_t> order_;  // sortMembers' index buffer
 };
 
 }  // namespace

@@ -16,7 +16,8 @@ namespace tv::serialize {
 
 // A failure leaves any host exception pending (a throwing getter or proxy trap), so the host
 // raises it to the caller; nothing partial is returned. The walk keeps its own work stack, so
-// nesting depth costs heap, not native stack.
+// nesting depth costs heap, not native stack. Key classes are remembered per thread, so what
+// `context` refers to must live as long as the thread (the configuration in force does).
 HostResult<json::JsonValue> convertHostValue(napi_env env, napi_value value, uint32_t depth,
                                              HostPathSet& path,
                                              const masking::MaskingContext& context);

@@ -45,7 +45,7 @@ std::optional<std::string> viaTree(std::string_view text, const MaskingContext& 
 std::optional<std::string> viaTape(MetadataTape& tape, std::string_view text,
                                    const MaskingContext& context) {
   if (!tape.read(text, kMembers, kItems)) return std::nullopt;
-  KeyClassCache keyClasses;  // fresh: the test's configurations do not outlive the test
+  masking::KeyClassCache keyClasses;  // fresh: the test's configurations do not outlive the test
   masking::StringScratch scratch;
   std::string out;
   writeTapeEntry("info", "m\"x", "svc", 1.7e12, tape, context, keyClasses, scratch, out);

@@ -11,26 +11,26 @@
 #include "masking/key_classification.h"
 #include "masking/masking_context.h"
 
-namespace tv::json_metadata {
+namespace tv::masking {
 
 class KeyClassCache {
  public:
   // classifyKey(key, context). What a context refers to (its configuration, names and rules)
   // must outlive the cache or be what it was last used with: anything else empties it.
-  masking::KeyClass classify(std::string_view key, const masking::MaskingContext& context);
+  KeyClass classify(std::string_view key, const MaskingContext& context);
 
  private:
   struct Slot {
     uint64_t hash = 0;
     uint32_t keyOffset = 0;
     uint32_t keySize = 0;
-    masking::KeyClass keyClass;
+    KeyClass keyClass;
     bool used = false;
   };
 
   void clear();
 
-  bool filledFor(const masking::MaskingContext& context) const {
+  bool filledFor(const MaskingContext& context) const {
     return config_ == context.config && names_ == context.sensitiveNames &&
            rules_ == context.maskRules.data();
   }
@@ -43,4 +43,4 @@ class KeyClassCache {
   size_t used_ = 0;
 };
 
-}  // namespace tv::json_metadata
+}  // namespace tv::masking

@@ -1,6 +1,6 @@
-#include "json_metadata/key_class_cache.h"
+#include "masking/key_class_cache.h"
 
-namespace tv::json_metadata {
+namespace tv::masking {
 
 namespace {
 
@@ -24,11 +24,10 @@ void KeyClassCache::clear() {
   used_ = 0;
 }
 
-masking::KeyClass KeyClassCache::classify(std::string_view key,
-                                          const masking::MaskingContext& context) {
+KeyClass KeyClassCache::classify(std::string_view key, const MaskingContext& context) {
   // Nothing to look up in a context without rules and names, or for a long key.
   const bool trivial = context.maskRules.empty() && context.sensitiveNames->empty();
-  if (trivial || key.size() > kMaxCachedKey) return masking::classifyKey(key, context);
+  if (trivial || key.size() > kMaxCachedKey) return classifyKey(key, context);
   if (!filledFor(context) || slots_.empty() || used_ >= kMaxUsed) {
     config_ = context.config;
     names_ = context.sensitiveNames;
@@ -43,7 +42,7 @@ masking::KeyClass KeyClassCache::classify(std::string_view key,
       slot.hash = hash;
       slot.keyOffset = static_cast<uint32_t>(keys_.size());
       slot.keySize = static_cast<uint32_t>(key.size());
-      slot.keyClass = masking::classifyKey(key, context);
+      slot.keyClass = classifyKey(key, context);
       slot.used = true;
       keys_.append(key);
       ++used_;
@@ -55,4 +54,4 @@ masking::KeyClass KeyClassCache::classify(std::string_view key,
   }
 }
 
-}  // namespace tv::json_metadata
+}  // namespace tv::masking
