@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <optional>
 
 #include "regex/program.h"
 #include "unicode/properties.h"
@@ -24,69 +23,64 @@ bool testsWords(const Program& program) {
   return false;
 }
 
-void addBounds(std::vector<char32_t>& bounds, char32_t first, char32_t last) {
-  if (last < 0x80) return;
-  bounds.push_back(std::max<char32_t>(first, 0x80));
-  if (last + 1 < kEndOfCodePoints) bounds.push_back(last + 1);
-}
-
 }  // namespace
 
 DfaAlphabet DfaAlphabet::of(const Program& program) {
-  const bool words = testsWords(program);
-  std::vector<uint32_t> consuming;
-  std::vector<char32_t> bounds = {0x80};
-  for (uint32_t pc = 0; pc < program.insts.size(); ++pc) {
-    const Inst& inst = program.insts[pc];
-    if (inst.op == Op::kChar) {
-      consuming.push_back(pc);
-      addBounds(bounds, inst.arg, inst.arg);
-    } else if (inst.op == Op::kClass) {
-      consuming.push_back(pc);
-      for (const CodePointRange& range : program.classes[inst.arg].ranges) {
-        addBounds(bounds, range.first, range.last);
-      }
-    }
+  // The sets of non-ASCII characters the program tests: its classes, its literals and, for
+  // \b, the word characters. Each set's ranges are sorted and disjoint, so one sorted sweep
+  // over where they begin and end gives every run of characters in the same sets.
+  std::vector<unicode::RangeList> sets;
+  std::vector<CodePointRange> literals;
+  for (const Inst& inst : program.insts) {
+    if (inst.op == Op::kChar && inst.arg >= 0x80) literals.push_back({inst.arg, inst.arg});
   }
-  if (words) {
-    for (const CodePointRange& range : unicode::wordRanges()) {
-      addBounds(bounds, range.first, range.last);
-    }
+  for (const CodePointRange& literal : literals) sets.push_back({&literal, 1});
+  for (const ClassMatcher& matcher : program.classes) {
+    if (!matcher.ranges.empty()) sets.push_back(matcher.ranges);
   }
-  std::sort(bounds.begin(), bounds.end());
-  bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+  if (testsWords(program)) sets.push_back(unicode::wordRanges());
 
-  // Characters with the same answers from every instruction (and the same word class) share
-  // a column.
-  DfaAlphabet alphabet;
-  std::map<std::vector<bool>, uint8_t> columnOfAnswers;
-  const auto columnFor = [&](char32_t c) -> std::optional<uint8_t> {
-    std::vector<bool> answers;
-    answers.reserve(consuming.size() + 1);
-    for (uint32_t pc : consuming) {
-      const Inst& inst = program.insts[pc];
-      answers.push_back(inst.op == Op::kChar ? inst.arg == c
-                                             : program.classes[inst.arg].matches(c));
-    }
-    answers.push_back(words && c != kInvalidChar && unicode::isWordChar(c));
-    auto [it, added] = columnOfAnswers.try_emplace(
-        std::move(answers), static_cast<uint8_t>(alphabet.representatives_.size()));
-    if (added) {
-      if (alphabet.representatives_.size() == kMaxOtherColumns) return std::nullopt;
-      alphabet.representatives_.push_back(c);
-    }
-    return it->second;
+  struct Edge {
+    char32_t at;
+    uint32_t set;  // the set entered, or left with kLeaving
   };
-  for (char32_t first : bounds) {
-    const std::optional<uint8_t> column = columnFor(first);
-    if (!column) return DfaAlphabet{};
-    if (!alphabet.runColumn_.empty() && alphabet.runColumn_.back() == *column) continue;
-    alphabet.starts_.push_back(first);
-    alphabet.runColumn_.push_back(*column);
+  constexpr uint32_t kLeaving = 1u << 31;
+  constexpr uint32_t kNoSet = UINT32_MAX;
+  std::vector<Edge> edges = {{0x80, kNoSet}};  // a run begins at U+0080 in any case
+  for (uint32_t set = 0; set < sets.size(); ++set) {
+    for (const CodePointRange& range : sets[set]) {
+      if (range.last < 0x80) continue;
+      edges.push_back({std::max<char32_t>(range.first, 0x80), set});
+      if (range.last + 1 < kEndOfCodePoints) edges.push_back({range.last + 1, set | kLeaving});
+    }
   }
-  const std::optional<uint8_t> invalid = columnFor(kInvalidChar);
-  if (!invalid) return DfaAlphabet{};
-  alphabet.invalidColumn_ = *invalid;
+  // Where one range of a set ends and the next begins, the set is left, then entered again.
+  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) {
+    if (a.at != b.at) return a.at < b.at;
+    return (a.set & kLeaving) > (b.set & kLeaving);
+  });
+
+  DfaAlphabet alphabet;
+  std::vector<bool> inside(sets.size(), false);
+  std::map<std::vector<bool>, uint8_t> columnOfSets;
+  for (size_t i = 0; i < edges.size();) {
+    const char32_t at = edges[i].at;
+    for (; i < edges.size() && edges[i].at == at; ++i) {
+      if (edges[i].set != kNoSet) inside[edges[i].set & ~kLeaving] = !(edges[i].set & kLeaving);
+    }
+    auto [it, added] =
+        columnOfSets.try_emplace(inside, static_cast<uint8_t>(alphabet.representatives_.size()));
+    if (added) {
+      // One column more is kept for the invalid byte.
+      if (alphabet.representatives_.size() + 1 == kMaxOtherColumns) return DfaAlphabet{};
+      alphabet.representatives_.push_back(at);
+    }
+    if (!alphabet.runColumn_.empty() && alphabet.runColumn_.back() == it->second) continue;
+    alphabet.starts_.push_back(at);
+    alphabet.runColumn_.push_back(it->second);
+  }
+  alphabet.invalidColumn_ = static_cast<uint8_t>(alphabet.representatives_.size());
+  alphabet.representatives_.push_back(kInvalidChar);
   alphabet.twoByte_.resize(kTwoByteEnd - 0x80);
   size_t run = 0;
   for (char32_t c = 0x80; c < kTwoByteEnd; ++c) {

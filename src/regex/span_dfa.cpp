@@ -69,7 +69,9 @@ class SpanDfaBuilder {
         leftmostFirst_(kind == SpanDfa::Kind::kFindEnd),
         alphabet_(DfaAlphabet::of(program)),
         closed_(program.insts.size(), 0),
-        added_(program.insts.size(), 0) {}
+        added_(program.insts.size(), 0) {
+    groupColumns();
+  }
 
   std::optional<SpanDfa> run() {
     for (int context = 0; context < 4; ++context) {
@@ -123,6 +125,37 @@ class SpanDfaBuilder {
     return matched;
   }
 
+  // A group of columns: a member character, the classes the assertions see, the columns.
+  struct ColumnGroup {
+    char32_t member;
+    Lookahead after;
+    Context context;
+    std::vector<uint32_t> columns;
+  };
+
+  void groupColumns() {
+    std::map<std::vector<bool>, size_t> groupOf;
+    for (size_t column = 0; column < alphabet_.columns(); ++column) {
+      char32_t c = static_cast<char32_t>(column);
+      Lookahead after = lookaheadOf(static_cast<unsigned char>(column));
+      Context context = contextAfter(static_cast<unsigned char>(column));
+      if (column >= DfaAlphabet::kAsciiColumns) {
+        c = alphabet_.representative(column);
+        const bool word = c != kInvalidChar && unicode::isWordChar(c);
+        after = word ? kBeforeWord : kBeforeOther;
+        context = word ? kAfterWord : kAfterOther;
+      }
+      std::vector<bool> answers = {after == kBeforeWord, after == kBeforeNewline};
+      for (const Inst& inst : program_.insts) {
+        if (inst.op == Op::kChar) answers.push_back(inst.arg == c);
+        if (inst.op == Op::kClass) answers.push_back(program_.classes[inst.arg].matches(c));
+      }
+      auto [it, added] = groupOf.try_emplace(std::move(answers), groups_.size());
+      if (added) groups_.push_back({c, after, context, {}});
+      groups_[it->second].columns.push_back(static_cast<uint32_t>(column));
+    }
+  }
+
   void add(std::vector<uint32_t>& states, uint32_t pc) {
     if (added_[pc] == addGeneration_) return;
     added_[pc] = addGeneration_;
@@ -142,32 +175,25 @@ class SpanDfaBuilder {
     }
     dfa_.matchesBefore_.push_back(matches);
 
-    for (size_t column = 0; column < width; ++column) {
-      char32_t c = static_cast<char32_t>(column);
-      Lookahead after = lookaheadOf(static_cast<unsigned char>(column));
-      Context context = contextAfter(static_cast<unsigned char>(column));
-      if (column >= DfaAlphabet::kAsciiColumns) {
-        c = alphabet_.representative(column);
-        const bool word = c != kInvalidChar && unicode::isWordChar(c);
-        after = word ? kBeforeWord : kBeforeOther;
-        context = word ? kAfterWord : kAfterOther;
-      }
-      SpanKey stepped{{}, context, false};
+    // Columns that every instruction treats alike step alike: one step per group.
+    for (const ColumnGroup& group : groups_) {
+      SpanKey stepped{{}, group.context, false};
       ++addGeneration_;
-      for (uint32_t pc : closed[after]) {
+      for (uint32_t pc : closed[group.after]) {
         const Inst& inst = program_.insts[pc];
-        const bool consumes =
-            inst.op == Op::kChar ? inst.arg == c : program_.classes[inst.arg].matches(c);
+        const bool consumes = inst.op == Op::kChar
+                                  ? inst.arg == group.member
+                                  : program_.classes[inst.arg].matches(group.member);
         if (consumes) add(stepped.states, inst.out);
       }
       if (leftmostFirst_) {
-        stepped.matched = key.matched || matchedBefore[after];
+        stepped.matched = key.matched || matchedBefore[group.after];
         // Until a match ends, a new attempt (of the lowest priority) begins at every character.
         if (!stepped.matched && !program_.anchoredStart) add(stepped.states, program_.start);
       } else {
         std::sort(stepped.states.begin(), stepped.states.end());
       }
-      uint32_t entry = matchedBefore[after] ? kMatchBit : 0;
+      uint32_t entry = matchedBefore[group.after] ? kMatchBit : 0;
       if (stepped.states.empty()) {
         entry |= kDeadBit;
       } else {
@@ -175,7 +201,7 @@ class SpanDfaBuilder {
         if (!id) return false;
         entry |= *id;
       }
-      entries_[index * width + column] = entry;
+      for (uint32_t column : group.columns) entries_[index * width + column] = entry;
     }
     return true;
   }
@@ -232,6 +258,7 @@ class SpanDfaBuilder {
   const Program& program_;
   bool leftmostFirst_;
   DfaAlphabet alphabet_;
+  std::vector<ColumnGroup> groups_;
   std::vector<uint32_t> entries_;  // state * kRowWidth + byte -> entry
   uint32_t initialIds_[4] = {0, 0, 0, 0};
   SpanDfa dfa_;
