@@ -338,12 +338,79 @@ SpanDfa::Found SpanDfa::scan(std::string_view text, size_t from, size_t end, Row
   return {Answer::kMatch, found};
 }
 
+bool SpanDfa::isStart(Row row) const {
+  return row == initial_[0] || row == initial_[1] || row == initial_[2] || row == initial_[3];
+}
+
+// One step costs the latency of one load, and the next step needs its result; two chains of
+// steps over the two halves of the text overlap their loads. The second chain begins afresh in
+// the middle, so it misses matches that begin in the first half: the first chain reads on past
+// the middle until no attempt that began before is alive (the start state again). Then the
+// second chain's answer is the answer; if the first chain meets a match first, its own is. A
+// chain stops at the first byte that is not plain (non-ASCII, a match, the end) and goes on
+// alone.
+template <bool kStopAtMatch>
+SpanDfa::Found SpanDfa::scanForward(std::string_view text, size_t from) const {
+  const size_t size = text.size();
+  Row first = initial_[contextBefore(text, from)];
+  if (size - from < kTwoChainLength) return scan<true, kStopAtMatch>(text, from, size, first);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  size_t middle = from + (size - from) / 2;
+  while (middle < size && (bytes[middle] & 0xC0) == 0x80) ++middle;  // a character boundary
+  Row second = initial_[contextBefore(text, middle)];
+  const Row flagged = flagged_;
+  const bool readsAll = alphabet_.coversNonAscii();
+  // The column of the character at `at` and its length; false when the DFAs give up on it.
+  const auto column = [&](size_t at, size_t& index, size_t& length) {
+    index = bytes[at];
+    length = 1;
+    if (index < DfaAlphabet::kAsciiColumns) [[likely]] {
+      return true;
+    }
+    const TextChar c = charAt(text, at);
+    index = alphabet_.columnOf(c.codePoint);
+    length = c.length;
+    return readsAll;
+  };
+  size_t pos = from;
+  size_t secondPos = middle;
+  while (pos < middle && secondPos < size) {
+    size_t a, aLength, b, bLength;
+    if ((bytes[pos] | bytes[secondPos]) < DfaAlphabet::kAsciiColumns) [[likely]] {
+      a = bytes[pos];
+      b = bytes[secondPos];
+      aLength = bLength = 1;
+    } else if (!column(pos, a, aLength) || !column(secondPos, b, bLength)) {
+      break;
+    }
+    const Row nextFirst = reinterpret_cast<Row>(first[a]);
+    const Row nextSecond = reinterpret_cast<Row>(second[b]);
+    if (nextFirst >= flagged || nextSecond >= flagged) break;
+    first = nextFirst;
+    second = nextSecond;
+    pos += aLength;
+    secondPos += bLength;
+  }
+  for (;;) {
+    if (pos >= middle && isStart(first)) {
+      return scan<true, kStopAtMatch>(text, secondPos, size, second);
+    }
+    size_t a, aLength;
+    if (pos == size || !column(pos, a, aLength)) break;
+    const Row next = reinterpret_cast<Row>(first[a]);
+    if (next >= flagged) break;
+    first = next;
+    pos += aLength;
+  }
+  return scan<true, kStopAtMatch>(text, pos, size, first);
+}
+
 SpanDfa::Answer SpanDfa::hasMatch(std::string_view text, size_t from) const {
-  return scan<true, true>(text, from, text.size(), initial_[contextBefore(text, from)]).answer;
+  return scanForward<true>(text, from).answer;
 }
 
 SpanDfa::Found SpanDfa::matchEnd(std::string_view text, size_t from) const {
-  return scan<true, false>(text, from, text.size(), initial_[contextBefore(text, from)]);
+  return scanForward<false>(text, from);
 }
 
 SpanDfa::Found SpanDfa::matchStart(std::string_view text, size_t from, size_t end) const {

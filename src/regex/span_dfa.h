@@ -59,7 +59,12 @@ class SpanDfa {
   // ending before that byte.
   using Row = const uintptr_t*;
 
+  static constexpr size_t kTwoChainLength = 48;  // shorter texts are read in one chain
+
   size_t stateOf(Row row) const;
+  bool isStart(Row row) const;
+  template <bool kStopAtMatch>
+  Found scanForward(std::string_view text, size_t from) const;
   template <bool kForward, bool kStopAtMatch>
   Found scan(std::string_view text, size_t from, size_t end, Row row) const;
 
