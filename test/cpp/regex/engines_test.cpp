@@ -57,13 +57,13 @@ class Generator {
         [&](int d) { return "(?:" + nonEmptyConcat(d) + ")"; });
   }
 
-  std::string text(bool asciiOnly) {
+  std::string text(bool asciiOnly, size_t maxPieces = 8) {
     static const char* const kAscii[] = {"a", "b", "c", "A", "1", " ", "\n", "ab", "_"};
     static const char* const kAny[] = {"a",    "b",        "A",        "1",        " ",
                                        "\n",   "\xC3\xA9", "\xC3\x89", "\xD0\x96", "\xD9\xA3",
                                        "\xFF", "\xE2\x82", "_"};
     std::string out;
-    const size_t length = below(9);
+    const size_t length = below(maxPieces + 1);
     for (size_t i = 0; i < length; ++i) out += asciiOnly ? pick(kAscii) : pick(kAny);
     return out;
   }
@@ -140,6 +140,33 @@ TEST(RegexEngines, AgreeOnRandomPatternsAndTexts) {
   }
   // The DFAs are compared above only where they were built: they must be for most patterns.
   EXPECT_GT(withDfa, 2500);
+}
+
+// Texts long enough for the forward DFA to read them in two chains (span_dfa.cpp), searched
+// from a few starting points.
+TEST(RegexEngines, AgreeOnLongTexts) {
+  Generator generator(4242);
+  for (int round = 0; round < 1500; ++round) {
+    const std::string pattern = generator.anyPattern();
+    Result<Regex> regex = Regex::compile(pattern);
+    ASSERT_TRUE(regex.ok()) << pattern << ": " << regex.error();
+    const Program& program = regex->program();
+    for (int t = 0; t < 4; ++t) {
+      const std::string text = generator.text(t % 2 == 0, 120);
+      for (size_t from : {size_t{0}, nextCharPosition(text, 0), text.size() / 3}) {
+        while (from < text.size() && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) {
+          ++from;  // a character boundary
+        }
+        const std::optional<Match> want =
+            searchWith(Engine::kPikeVm, program, text, from, {.usePrefilter = false});
+        SCOPED_TRACE("pattern " + pattern + " text " + text + " from " + std::to_string(from));
+        EXPECT_EQ(describe(regex->find(text, from)), describe(want));
+        EXPECT_EQ(describe(searchWith(Engine::kSpanDfa, program, text, from, {})), describe(want));
+        if (from == 0) EXPECT_EQ(regex->isMatch(text), want.has_value());
+      }
+    }
+    if (HasFailure()) return;
+  }
 }
 
 TEST(RegexEngines, AgreeWithStdRegexOnAsciiPatterns) {
