@@ -11,11 +11,8 @@ namespace {
 
 constexpr size_t kKeptLatin1Room = 1 << 20;
 
-CallStatus setTextProperty(napi_env env, napi_value object, const char* name,
-                           std::string_view text) {
-  auto value = returnText(env, text);
-  if (!value) return fail(value.error());
-  napi_status status = napi_set_named_property(env, object, name, *value);
+CallStatus setProperty(napi_env env, napi_value object, const char* name, napi_value value) {
+  napi_status status = napi_set_named_property(env, object, name, value);
   if (status != napi_ok) {
     return callFailure(status, "Failed to set property with field `" + std::string(name) + "`");
   }
@@ -60,8 +57,13 @@ CallResult<napi_value> returnDualTexts(napi_env env, std::string_view masked,
   napi_value object = nullptr;
   napi_status status = napi_create_object(env, &object);
   if (status != napi_ok) return callFailure(status);
-  if (auto set = setTextProperty(env, object, "masked", masked); !set) return fail(set.error());
-  if (auto set = setTextProperty(env, object, "raw", raw); !set) return fail(set.error());
+  auto maskedValue = returnText(env, masked);
+  if (!maskedValue) return fail(maskedValue.error());
+  if (auto set = setProperty(env, object, "masked", *maskedValue); !set) return fail(set.error());
+  // Equal texts (nothing was masked) are one host string.
+  auto rawValue = raw == masked ? maskedValue : returnText(env, raw);
+  if (!rawValue) return fail(rawValue.error());
+  if (auto set = setProperty(env, object, "raw", *rawValue); !set) return fail(set.error());
   return object;
 }
 

@@ -58,12 +58,19 @@ DualTexts serializeFromJsonDual(std::string level, std::string message, double t
   if (!readTape(buffers.tape, metadataText)) {
     return {std::string(kInvalidMetadataText), std::string(kInvalidMetadataText)};
   }
-  // Read and limited once; each rendering is masked while it is written.
-  DualTexts texts{entryBuffer(metadataText), entryBuffer(metadataText)};
-  writeTapeEntry(level, message, service, timestamp, buffers.tape, maskedContext,
-                 buffers.keyClasses, buffers.scratch, texts.masked);
-  writeTapeEntry(level, message, service, timestamp, buffers.tape, rawContext, buffers.keyClasses,
-                 buffers.scratch, texts.raw);
+  // Read and limited once; each rendering is masked while it is written. Where the masked
+  // rendering met no sensitive name, masking rule or pattern match, the raw one is the same.
+  DualTexts texts{entryBuffer(metadataText), std::string()};
+  const bool maskingApplied =
+      writeTapeEntry(level, message, service, timestamp, buffers.tape, maskedContext,
+                     buffers.keyClasses, buffers.scratch, texts.masked);
+  if (maskingApplied) {
+    texts.raw = entryBuffer(metadataText);
+    writeTapeEntry(level, message, service, timestamp, buffers.tape, rawContext, buffers.keyClasses,
+                   buffers.scratch, texts.raw);
+  } else {
+    texts.raw = texts.masked;
+  }
   buffers.tape.releaseLargeBuffers();
   return texts;
 }

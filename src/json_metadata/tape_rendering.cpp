@@ -82,6 +82,7 @@ class TapeRendering {
   void memberValue(std::string_view key, uint32_t valueIndex, const std::string* marker,
                    uint64_t depth) {
     const KeyClass keyClass = keyClasses_.classify(key, context_);
+    if (keyClass.kind != KeyClass::Kind::Ordinary) keyClassApplied_ = true;
     switch (keyClass.kind) {
       case KeyClass::Kind::Sensitive:
         json::putJsonString(masking::kRedacted, sink_);
@@ -105,6 +106,8 @@ class TapeRendering {
         return;
     }
   }
+
+  bool keyClassApplied() const { return keyClassApplied_; }
 
  private:
   void ordinaryString(std::string_view text) {
@@ -162,14 +165,16 @@ class TapeRendering {
   masking::KeyClassCache& keyClasses_;
   masking::StringScratch& scratch_;
   json::JsonSink& sink_;
+  bool keyClassApplied_ = false;  // a member was Sensitive or MaskedByRule
 };
 
 }  // namespace
 
-void writeTapeEntry(std::string_view level, std::string_view message, std::string_view service,
+bool writeTapeEntry(std::string_view level, std::string_view message, std::string_view service,
                     double timestamp, const MetadataTape& tape,
                     const masking::MaskingContext& context, masking::KeyClassCache& keyClasses,
                     masking::StringScratch& scratch, std::string& out) {
+  const uint64_t replacementsBefore = scratch.patternReplacements;
   json::JsonSink sink(out);
   serialize::LogEntryWriter entry(level, message, service, timestamp, sink);
   TapeRendering rendering(tape, context, keyClasses, scratch, sink);
@@ -186,6 +191,7 @@ void writeTapeEntry(std::string_view level, std::string_view message, std::strin
     }
   }
   entry.finish();
+  return rendering.keyClassApplied() || scratch.patternReplacements != replacementsBefore;
 }
 
 }  // namespace tv::json_metadata

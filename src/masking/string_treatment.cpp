@@ -19,6 +19,7 @@ std::string_view processStringView(std::string_view text, const MaskingContext& 
     // Each pattern reads the previous output; a text that no pattern matches is not copied.
     for (const regex::Regex& regex : context.redactRegexes) {
       if (!regex.replaceAll(current, kRedacted, scratch.spare)) continue;
+      ++scratch.patternReplacements;
       scratch.current.swap(scratch.spare);
       current = scratch.current;
     }

@@ -30,10 +30,12 @@ void applyRedactPatterns(std::string& text, const MaskingContext& context);
 // An ordinary string value: escapes removed, redaction patterns applied, then the length cut.
 void processStringValue(std::string& text, const MaskingContext& context);
 
-// Buffers that processStringView reuses from one string to the next.
+// Buffers that processStringView reuses from one string to the next, and a count of the
+// redaction-pattern replacements it made (texts a raw rendering would show otherwise).
 struct StringScratch {
   std::string current;
   std::string spare;
+  uint64_t patternReplacements = 0;
 };
 
 // processStringValue for a text the caller cannot change: `text` itself when nothing applies

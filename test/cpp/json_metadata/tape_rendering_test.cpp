@@ -42,13 +42,16 @@ std::optional<std::string> viaTree(std::string_view text, const MaskingContext& 
                                       maskJsonValue(std::move(limited), context, 0));
 }
 
+// `maskingApplied` receives writeTapeEntry's answer.
 std::optional<std::string> viaTape(MetadataTape& tape, std::string_view text,
-                                   const MaskingContext& context) {
+                                   const MaskingContext& context, bool* maskingApplied = nullptr) {
   if (!tape.read(text, kMembers, kItems)) return std::nullopt;
   masking::KeyClassCache keyClasses;  // fresh: the test's configurations do not outlive the test
   masking::StringScratch scratch;
   std::string out;
-  writeTapeEntry("info", "m\"x", "svc", 1.7e12, tape, context, keyClasses, scratch, out);
+  const bool applied =
+      writeTapeEntry("info", "m\"x", "svc", 1.7e12, tape, context, keyClasses, scratch, out);
+  if (maskingApplied) *maskingApplied = applied;
   return out;
 }
 
@@ -167,17 +170,28 @@ TEST(TapeRendering, WritesWhatTheTreePathWritesOnRandomMetadata) {
 
   MetadataTape tape;  // reused, as the entry points reuse theirs
   TextMaker maker(20261231);
+  int applied = 0;
+  int notApplied = 0;
   for (int round = 0; round < 3000; ++round) {
     std::string text = maker.value(0);
     if (round % 50 == 0) text = " \t" + text + "\n";
     if (round % 97 == 0) text += ",";  // invalid
     for (const config::CompiledConfig& config : configs) {
-      for (const MaskingContext& context :
-           {MaskingContext::masked(config), MaskingContext::raw(config)}) {
-        ASSERT_EQ(viaTape(tape, text, context), viaTree(text, context)) << text;
-      }
+      bool maskingApplied = false;
+      const MaskingContext masked = MaskingContext::masked(config);
+      const MaskingContext raw = MaskingContext::raw(config);
+      const std::optional<std::string> maskedText = viaTape(tape, text, masked, &maskingApplied);
+      const std::optional<std::string> rawText = viaTape(tape, text, raw);
+      ASSERT_EQ(maskedText, viaTree(text, masked)) << text;
+      ASSERT_EQ(rawText, viaTree(text, raw)) << text;
+      // A rendering that masked nothing is the raw one, which the dual call relies on.
+      if (!maskedText) continue;
+      (maskingApplied ? applied : notApplied)++;
+      if (!maskingApplied) ASSERT_EQ(maskedText, rawText) << text;
     }
   }
+  EXPECT_GT(applied, 100);
+  EXPECT_GT(notApplied, 100);
 }
 
 TEST(TapeRendering, NullAndBlankMetadataAddNothing) {
