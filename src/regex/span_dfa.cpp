@@ -17,6 +17,7 @@ namespace {
 // Limits that keep building cheap: work grows with states x program size.
 constexpr size_t kMaxStates = 512;
 constexpr size_t kMaxInsts = 500;
+constexpr size_t kMaxTableBytes = 512 * 1024;
 
 // A DFA state: the NFA states reached, before following empty-width edges (those depend on
 // the next character), and the context left by the last character read.
@@ -84,7 +85,7 @@ class SpanDfaBuilder {
     for (size_t done = 0; done < keys_.size(); ++done) {
       if (!fill(done)) return std::nullopt;
     }
-    link();
+    if (!link()) return std::nullopt;
     dfa_.alphabet_ = std::move(alphabet_);
     return std::move(dfa_);
   }
@@ -206,8 +207,9 @@ class SpanDfaBuilder {
     return true;
   }
 
-  // Lays out the rows (see span_dfa.h) and turns the entries into row addresses.
-  void link() {
+  // Lays out the rows (see span_dfa.h) and turns the entries into row addresses; false when
+  // the table would be too large.
+  bool link() {
     const size_t states = keys_.size();
     std::vector<uint32_t> copyRow(states, 0);  // 0: no copy needed yet
     size_t rows = states;
@@ -220,6 +222,7 @@ class SpanDfaBuilder {
     }
     const size_t stopped = rows;
     const size_t width = alphabet_.columns();
+    if ((rows + 2) * width * sizeof(uintptr_t) > kMaxTableBytes) return false;
     dfa_.rowWidth_ = width;
     dfa_.table_.assign((rows + 2) * width, 0);
     uintptr_t* table = dfa_.table_.data();
@@ -248,6 +251,7 @@ class SpanDfaBuilder {
     dfa_.flagged_ = reinterpret_cast<SpanDfa::Row>(address(states));
     dfa_.stopped_ = reinterpret_cast<SpanDfa::Row>(address(stopped));
     dfa_.stoppedAtMatch_ = reinterpret_cast<SpanDfa::Row>(address(stopped + 1));
+    return true;
   }
 
   // Entries while building: the next state and these flags.
