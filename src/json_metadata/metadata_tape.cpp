@@ -27,16 +27,7 @@ void releaseIfLarge(Vector& buffer, size_t keep) {
 
 uint32_t MetadataTape::push(Kind kind) {
   const auto index = static_cast<uint32_t>(nodes_.size());
-  Node& node = nodes_.emplace_back();
-  node.kind = kind;
-  node.boolValue = false;
-  node.inArena = false;
-  node.end = index + 1;
-  node.count = 0;
-  node.orderStart = 0;
-  node.textOffset = 0;
-  node.textSize = 0;
-  node.uintValue = 0;
+  nodes_.push_back(Node{kind, false, false, index + 1, 0, 0, 0, 0, {0}});
   if (!open_.empty() && kind != Kind::Key) {
     Node& parent = nodes_[open_.back().node];
     if (parent.kind == Kind::Array) ++parent.count;

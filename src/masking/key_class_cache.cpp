@@ -1,5 +1,7 @@
 #include "masking/key_class_cache.h"
 
+#include <cstring>
+
 namespace tv::masking {
 
 namespace {
@@ -10,9 +12,26 @@ constexpr size_t kMaxUsed = kSlots / 2;
 // Longer keys are classified every time rather than stored.
 constexpr size_t kMaxCachedKey = 128;
 
+// Eight bytes at a time: a multiply-and-fold per word, the length mixed in.
 uint64_t hashKey(std::string_view key) {
-  uint64_t hash = 0xcbf29ce484222325ULL;  // FNV-1a
-  for (const char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+  constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
+  uint64_t hash = key.size() * kMultiplier;
+  const char* p = key.data();
+  size_t left = key.size();
+  const auto mix = [&](uint64_t word) {
+    hash = (hash ^ word) * kMultiplier;
+    hash ^= hash >> 29;
+  };
+  for (; left >= 8; p += 8, left -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    mix(word);
+  }
+  if (left > 0) {
+    uint64_t word = 0;
+    std::memcpy(&word, p, left);
+    mix(word);
+  }
   return hash;
 }
 

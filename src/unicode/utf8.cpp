@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tv::unicode {
 
 namespace {
@@ -28,6 +32,13 @@ DecodedChar decodeUtf8Before(std::string_view text, size_t end) {
 bool isAscii(std::string_view text) {
   const char* p = text.data();
   size_t left = text.size();
+#if defined(__SSE2__)
+  for (; left >= 32; p += 32, left -= 32) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    if (_mm_movemask_epi8(_mm_or_si128(a, b)) != 0) return false;
+  }
+#endif
   for (; left >= 8; p += 8, left -= 8) {
     if (load8(p) & kHighBits) return false;
   }
