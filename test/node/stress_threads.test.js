@@ -10,22 +10,29 @@ const path = require('node:path');
 const { Worker } = require('node:worker_threads');
 
 const SERIALIZERS = 4;
-const CALLS_PER_SERIALIZER = 6000;
+const CALLS_PER_SERIALIZER = 20000;
 const addonHelper = path.join(__dirname, 'helpers', 'addon.js');
 
-// Both candidates redact a different key and mask "card"; neither matches the default.
+// Both candidates redact a different key, mask "card" and share one redaction pattern, so that
+// every thread searches the same compiled patterns; neither rendering matches the default's.
 const CANDIDATES = [
   { sensitiveFields: ['alpha'], maskingRules: [['card', '', { unmaskEnd: 2 }]], maxDepth: 3 },
   { sensitiveFields: ['beta'], maskingRules: [['card', '', { redact: true }]], maxDepth: 3 },
-].map((config) => JSON.stringify(config));
+].map((config) => JSON.stringify({ ...config, redactPatterns: ['\\d{3}-\\d{4}'] }));
 
-const METADATA = { alpha: 'a-value', beta: 'b-value', card: '123456', deep: { x: [1, 'two'] } };
+const METADATA = {
+  alpha: 'a-value', beta: 'b-value', card: '123456', deep: { x: [1, 'two'] },
+  note: '\u001b[1mcall 555-1234 now\u001b[0m',
+};
 
 // The metadata part of a line as each configuration renders it.
 const RENDERINGS = {
-  default: { alpha: '[MAX_DEPTH]', beta: '[MAX_DEPTH]', card: '[MAX_DEPTH]', deep: '[MAX_DEPTH]' },
-  0: { alpha: '[REDACTED]', beta: 'b-value', card: '****56', deep: { x: [1, 'two'] } },
-  1: { alpha: 'a-value', beta: '[REDACTED]', card: '[REDACTED]', deep: { x: [1, 'two'] } },
+  default: { alpha: '[MAX_DEPTH]', beta: '[MAX_DEPTH]', card: '[MAX_DEPTH]', deep: '[MAX_DEPTH]',
+    note: '[MAX_DEPTH]' },
+  0: { alpha: '[REDACTED]', beta: 'b-value', card: '****56', deep: { x: [1, 'two'] },
+    note: 'call [REDACTED] now' },
+  1: { alpha: 'a-value', beta: '[REDACTED]', card: '[REDACTED]', deep: { x: [1, 'two'] },
+    note: 'call [REDACTED] now' },
 };
 
 const serializerScript = `
