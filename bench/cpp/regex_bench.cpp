@@ -1,6 +1,7 @@
 // Nanoseconds per search for the patterns that run on every string of every log line: the
-// typical redaction patterns over 64- and 300-byte texts (most do not match), and masking
-// rules over short keys.
+// typical redaction patterns over 64- and 300-byte texts (most do not match), the same with an
+// accented word in them, replaceAll over a line with three matches, and masking rules over
+// short keys.
 
 #include <benchmark/benchmark.h>
 

@@ -1,14 +1,14 @@
 #pragma once
-// Deterministic automata over ASCII bytes that find the leftmost-first match at one table
-// lookup per byte, without an engine. Most searched texts are ASCII and do not match: the
-// forward automaton rejects them, or finds where the match ends. Its states keep the NFA
-// threads in priority order and drop those behind a thread that matched, as the Pike VM does.
-// The backward automaton, built from the reversed program, reads back from that end and finds
-// where the match begins: the lowest position from which some match reaches that end, since
-// no match begins further left. Both are built at compile time and are not built when the
-// pattern needs too many states. Characters above ASCII are read through the alphabet
-// (dfa_alphabet.h); the DFAs give up at them only when the pattern tells apart too many kinds of
-// them.
+// Deterministic automata that find the leftmost-first match at one table lookup per
+// character, without an engine. Most searched texts do not match: the forward automaton
+// rejects them, or finds where the match ends. Its states keep the NFA threads in priority
+// order and drop those behind a thread that matched, as the Pike VM does. The backward
+// automaton, built from the reversed program, reads back from that end and finds where the
+// match begins: the lowest position from which some match reaches that end, since no match
+// begins further left. ASCII bytes are columns of their own; other characters are read through
+// the alphabet (dfa_alphabet.h), and the DFAs give up at them only when the pattern tells apart
+// too many kinds of them. Both are built at compile time, and not built at all when the
+// pattern needs too many states.
 
 #include <cstdint>
 #include <optional>
