@@ -226,8 +226,9 @@ class HostValueWalk {
   }
 
   // The host lists each property name once; nothing to do for members that arrived in order.
-  // Otherwise their indices are sorted and each member is moved once, into a vector of the
-  // right size (moving whole members while sorting costs several moves each).
+  // Otherwise their indices are sorted and the members are then moved along the cycles of
+  // that order, in place: about one move each (moving whole members while sorting costs
+  // several), and no allocation.
   HostStatus sortMembers(json::JsonObject::Members& members) {
     const auto notAscending = [](const json::JsonMember& a, const json::JsonMember& b) {
       return a.key >= b.key;
@@ -244,10 +245,20 @@ class HostValueWalk {
         return hostFailure(napi_generic_failure, "property name listed twice");
       }
     }
-    json::JsonObject::Members sorted;
-    sorted.reserve(members.size());
-    for (const uint32_t index : order_) sorted.push_back(std::move(members[index]));
-    members.swap(sorted);
+    // Position i takes the member at order_[i]; a placed position is marked by order_[i] == i.
+    for (uint32_t start = 0; start < order_.size(); ++start) {
+      if (order_[start] == start) continue;
+      json::JsonMember held = std::move(members[start]);
+      uint32_t at = start;
+      while (order_[at] != start) {
+        const uint32_t from = order_[at];
+        members[at] = std::move(members[from]);
+        order_[at] = at;
+        at = from;
+      }
+      members[at] = std::move(held);
+      order_[at] = at;
+    }
     return {};
   }
 
