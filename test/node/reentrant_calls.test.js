@@ -18,7 +18,7 @@ test('serializers called from getters of the metadata being converted', () => {
   const metadata = {
     alpha: 'outer value long enough to fill a reused buffer, 123-45-6789',
     get beta() {
-      inner.push(addon.fastSerialize('i', 'inner', 0, 's', { zeta: 'z'.repeat(300), password: 'p', deep: { q: [1, { r: 's' }] } }));
+      inner.push(addon.fastSerialize('i', 'inner', 0, 's', { zeta: 'z'.repeat(400), password: 'p', deep: { q: [1, { r: 's' }] } }));
       inner.push(addon.fastSerializeFromJson('i', 'inner', 0, 's', '{"k":"v","cardNo":"4111 1111 1111 1111"}'));
       inner.push(addon.fastSerializeFromJsonDual('i', 'inner', 0, 's', '{"password":"x"}').raw);
       return 'outer beta';
