@@ -14,10 +14,12 @@ namespace tv::regex {
 
 namespace {
 
-// Limits that keep building cheap: work grows with states x program size.
-constexpr size_t kMaxStates = 512;
-constexpr size_t kMaxInsts = 500;
+// Limits that keep building cheap and the tables small. Building costs about one unit of work
+// per NFA state visited; the budget is milliseconds.
+constexpr size_t kMaxStates = 4096;
+constexpr size_t kMaxInsts = 2000;
 constexpr size_t kMaxTableBytes = 512 * 1024;
+constexpr size_t kMaxBuildWork = 1'000'000;
 
 // A DFA state: the NFA states reached, before following empty-width edges (those depend on
 // the next character), and the context left by the last character read.
@@ -113,6 +115,7 @@ class SpanDfaBuilder {
         [&](uint32_t pc) {
           if ((matched && leftmostFirst_) || closed_[pc] == closeGeneration_) return false;
           closed_[pc] = closeGeneration_;
+          ++work_;
           return true;
         },
         [&](Assertion assertion) { return holds(assertion, key.context, after); },
@@ -165,7 +168,8 @@ class SpanDfaBuilder {
 
   bool fill(size_t index) {
     const SpanKey key = keys_[index];
-    const size_t width = alphabet_.columns();
+    if (work_ > kMaxBuildWork) return false;
+    const size_t width = groups_.size();
     entries_.resize((index + 1) * width);
     std::vector<uint32_t> closed[4];
     bool matchedBefore[4];
@@ -177,9 +181,11 @@ class SpanDfaBuilder {
     dfa_.matchesBefore_.push_back(matches);
 
     // Columns that every instruction treats alike step alike: one step per group.
-    for (const ColumnGroup& group : groups_) {
+    for (size_t g = 0; g < width; ++g) {
+      const ColumnGroup& group = groups_[g];
       SpanKey stepped{{}, group.context, false};
       ++addGeneration_;
+      work_ += closed[group.after].size();
       for (uint32_t pc : closed[group.after]) {
         const Inst& inst = program_.insts[pc];
         const bool consumes = inst.op == Op::kChar
@@ -202,7 +208,7 @@ class SpanDfaBuilder {
         if (!id) return false;
         entry |= *id;
       }
-      for (uint32_t column : group.columns) entries_[index * width + column] = entry;
+      entries_[index * width + g] = entry;
     }
     return true;
   }
@@ -221,17 +227,21 @@ class SpanDfaBuilder {
       }
     }
     const size_t stopped = rows;
-    const size_t width = alphabet_.columns();
+    const size_t width = groups_.size();
     if ((rows + 2) * width * sizeof(uintptr_t) > kMaxTableBytes) return false;
     dfa_.rowWidth_ = width;
+    dfa_.groupOf_.resize(alphabet_.columns());
+    for (size_t g = 0; g < width; ++g) {
+      for (uint32_t column : groups_[g].columns) dfa_.groupOf_[column] = static_cast<uint8_t>(g);
+    }
     dfa_.table_.assign((rows + 2) * width, 0);
     uintptr_t* table = dfa_.table_.data();
     const auto address = [&](size_t row) {
       return reinterpret_cast<uintptr_t>(table + row * width);
     };
     for (size_t state = 0; state < states; ++state) {
-      for (size_t column = 0; column < width; ++column) {
-        const uint32_t entry = entries_[state * width + column];
+      for (size_t g = 0; g < width; ++g) {
+        const uint32_t entry = entries_[state * width + g];
         const uint32_t target = entry & kStateMask;
         uintptr_t next = address(target);
         if (entry & kDeadBit) {
@@ -239,7 +249,7 @@ class SpanDfaBuilder {
         } else if (entry & kMatchBit) {
           next = address(copyRow[target]);
         }
-        table[state * width + column] = next;
+        table[state * width + g] = next;
       }
     }
     for (size_t copy = 0; copy < dfa_.copyOf_.size(); ++copy) {
@@ -272,6 +282,7 @@ class SpanDfaBuilder {
   std::vector<uint32_t> added_;   // per NFA state: the step that added it last
   std::vector<uint32_t> stack_;
   uint32_t closeGeneration_ = 0;
+  size_t work_ = 0;
   uint32_t addGeneration_ = 0;
 };
 
@@ -295,12 +306,13 @@ SpanDfa::Found SpanDfa::scan(std::string_view text, size_t from, size_t end, Row
   size_t pos = kForward ? from : end;
   const size_t last = kForward ? end : from;
   const Row flagged = flagged_;
+  const uint8_t* groupOf = groupOf_.data();
   while (pos != last) {
     const unsigned char byte = bytes[kForward ? pos : pos - 1];
     size_t length = 1;
     Row next;
     if (byte < DfaAlphabet::kAsciiColumns) [[likely]] {
-      next = reinterpret_cast<Row>(row[byte]);
+      next = reinterpret_cast<Row>(row[groupOf[byte]]);
       if (next < flagged) [[likely]] {
         row = next;
         pos = kForward ? pos + 1 : pos - 1;
@@ -320,7 +332,7 @@ SpanDfa::Found SpanDfa::scan(std::string_view text, size_t from, size_t end, Row
         // `from` is a character boundary; a character across it would mean it is not.
         if (length > pos - from) return {Answer::kUnknown, 0};
       }
-      next = reinterpret_cast<Row>(row[alphabet_.columnOf(c)]);
+      next = reinterpret_cast<Row>(row[groupOf[alphabet_.columnOf(c)]]);
     }
     if (next >= flagged) {
       if (next != stopped_) {
@@ -363,16 +375,18 @@ SpanDfa::Found SpanDfa::scanForward(std::string_view text, size_t from) const {
   while (middle < size && (bytes[middle] & 0xC0) == 0x80) ++middle;  // a character boundary
   Row second = initial_[contextBefore(text, middle)];
   const Row flagged = flagged_;
+  const uint8_t* groupOf = groupOf_.data();
   const bool readsAll = alphabet_.coversNonAscii();
-  // The column of the character at `at` and its length; false when the DFAs give up on it.
-  const auto column = [&](size_t at, size_t& index, size_t& length) {
-    index = bytes[at];
+  // The column group of the character at `at` and its length; false when the DFAs give up on
+  // it.
+  const auto group = [&](size_t at, size_t& index, size_t& length) {
     length = 1;
-    if (index < DfaAlphabet::kAsciiColumns) [[likely]] {
+    if (bytes[at] < DfaAlphabet::kAsciiColumns) [[likely]] {
+      index = groupOf[bytes[at]];
       return true;
     }
     const TextChar c = charAt(text, at);
-    index = alphabet_.columnOf(c.codePoint);
+    index = groupOf[alphabet_.columnOf(c.codePoint)];
     length = c.length;
     return readsAll;
   };
@@ -381,10 +395,10 @@ SpanDfa::Found SpanDfa::scanForward(std::string_view text, size_t from) const {
   while (pos < middle && secondPos < size) {
     size_t a, aLength, b, bLength;
     if ((bytes[pos] | bytes[secondPos]) < DfaAlphabet::kAsciiColumns) [[likely]] {
-      a = bytes[pos];
-      b = bytes[secondPos];
+      a = groupOf[bytes[pos]];
+      b = groupOf[bytes[secondPos]];
       aLength = bLength = 1;
-    } else if (!column(pos, a, aLength) || !column(secondPos, b, bLength)) {
+    } else if (!group(pos, a, aLength) || !group(secondPos, b, bLength)) {
       break;
     }
     const Row nextFirst = reinterpret_cast<Row>(first[a]);
@@ -400,7 +414,7 @@ SpanDfa::Found SpanDfa::scanForward(std::string_view text, size_t from) const {
       return scan<true, kStopAtMatch>(text, secondPos, size, second);
     }
     size_t a, aLength;
-    if (pos == size || !column(pos, a, aLength)) break;
+    if (pos == size || !group(pos, a, aLength)) break;
     const Row next = reinterpret_cast<Row>(first[a]);
     if (next >= flagged) break;
     first = next;

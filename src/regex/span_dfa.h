@@ -52,8 +52,9 @@ class SpanDfa {
  private:
   SpanDfa() = default;
 
-  // A row holds, per column of the alphabet, the address of the next state's row, so that a step is
-  // one load with no arithmetic on the chain from one byte to the next. Rows from `flagged_` on
+  // A row holds, per group of columns of the alphabet that the program treats alike, the
+  // address of the next state's row: a step is one load on the chain from one byte to the
+  // next (the group of a byte does not depend on the state). Rows from `flagged_` on
   // mean more than a state: a copy of a state's row is reached when a match ends before the
   // byte just read, and two rows stand for the end of the search, with and without a match
   // ending before that byte.
@@ -69,7 +70,8 @@ class SpanDfa {
   Found scan(std::string_view text, size_t from, size_t end, Row row) const;
 
   DfaAlphabet alphabet_;
-  size_t rowWidth_ = 0;  // alphabet_.columns()
+  std::vector<uint8_t> groupOf_;  // column of the alphabet -> its place in a row
+  size_t rowWidth_ = 0;           // the number of groups
   std::vector<uintptr_t> table_;
   std::vector<uint32_t> copyOf_;        // per flagged row from `flagged_`: the state it copies
   std::vector<uint8_t> matchesBefore_;  // per state, bit per Lookahead: a match ends here
