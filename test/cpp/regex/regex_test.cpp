@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "regex/engines.h"
+#include "regex/program.h"
 
 namespace tv::regex {
 namespace {
@@ -286,8 +290,7 @@ TEST(RegexReplace, RemovesTerminalEscapeSequences) {
 }
 
 TEST(RegexMatch, PathologicalPatternsStayLinear) {
-  // The trailing non-ASCII character makes the ASCII DFA give up at the end, so the engines
-  // run over the whole text as well.
+  // The DFAs answer these through Regex; each engine is run over the whole text as well.
   const std::string as = std::string(100000, 'a') + "\xC3\xA9";
   const std::string xs = std::string(100000, 'x') + "\xC3\xA9";
   struct Case {
@@ -301,6 +304,9 @@ TEST(RegexMatch, PathologicalPatternsStayLinear) {
     EXPECT_FALSE(regex.find(c.text).has_value()) << c.pattern;
     std::string out;
     EXPECT_FALSE(regex.replaceAll(c.text, "-", out)) << c.pattern;
+    for (Engine engine : {Engine::kPikeVm, Engine::kBacktracker}) {
+      EXPECT_FALSE(searchWith(engine, regex.program(), c.text, 0, {}).has_value()) << c.pattern;
+    }
     const auto elapsed = std::chrono::steady_clock::now() - started;
     EXPECT_LT(elapsed, std::chrono::seconds(2)) << c.pattern;
   }
