@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Everything `npm test` runs: the C++ unit tests, the add-on's tests in Node, the unit tests
+# again under AddressSanitizer + UndefinedBehaviorSanitizer, and a short fuzzing run of every
+# fuzz target (TV_FUZZ_SECONDS per target, default 8). Stops at the first failure.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+node tools/build.js --tests
+ctest --test-dir build --output-on-failure --parallel "$jobs"
+node --test test/node/
+bash tools/sanitize.sh
+bash tools/fuzz.sh "${TV_FUZZ_SECONDS:-8}"
