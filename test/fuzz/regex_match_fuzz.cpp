@@ -47,7 +47,7 @@ std::optional<Match> compareAt(const Regex& regex, std::string_view text, size_t
   // Anchored at `from`, a search finds the leftmost match exactly when that begins at `from`.
   const std::optional<Match> anchoredExpected =
       expected && expected->begin == from ? expected : std::nullopt;
-  for (Engine engine : {Engine::kPikeVm, Engine::kBacktracker}) {
+  for (Engine engine : {Engine::kPikeVm, Engine::kBacktracker, Engine::kSpanDfa}) {
     const SearchOptions anchored{.anchored = true};
     TV_FUZZ_CHECK(
         sameSpan(tv::regex::searchWith(engine, program, text, from, anchored), anchoredExpected));
