@@ -17,7 +17,9 @@ Failure<std::decay_t<E>> fail(E&& error) {
   return {std::forward<E>(error)};
 }
 
-inline Failure<std::string> fail(const char* message) { return {std::string(message)}; }
+inline Failure<std::string> fail(const char* message) {
+  return {std::string(message)};
+}
 
 template <typename T, typename E = std::string>
 class [[nodiscard]] Result {

@@ -312,13 +312,13 @@ void writeProperties(const std::string& directory) {
   out << "};\n\n}  // namespace\n\n";
   out << "constinit const std::span<const CodePointRange> kPropertyRanges = kRanges;\n";
   out << "constinit const std::span<const PropertyName> kPropertyNames = kNames;\n\n";
-  out << "constinit const RangeSlice kDigitSlice = " << slice(findByName(properties, kGeneralCategory, "Nd"))
-      << ";\n";
-  out << "constinit const RangeSlice kSpaceSlice = " << slice(findByName(properties, kBinary, "White_Space"))
-      << ";\n";
+  out << "constinit const RangeSlice kDigitSlice = "
+      << slice(findByName(properties, kGeneralCategory, "Nd")) << ";\n";
+  out << "constinit const RangeSlice kSpaceSlice = "
+      << slice(findByName(properties, kBinary, "White_Space")) << ";\n";
   out << "constinit const RangeSlice kWordSlice = " << slice(word) << ";\n";
-  out << "constinit const RangeSlice kCasedSlice = " << slice(findByName(properties, kBinary, "Cased"))
-      << ";\n";
+  out << "constinit const RangeSlice kCasedSlice = "
+      << slice(findByName(properties, kBinary, "Cased")) << ";\n";
   out << "constinit const RangeSlice kCaseIgnorableSlice = "
       << slice(findByName(properties, kBinary, "Case_Ignorable")) << ";\n";
   out << "\n}  // namespace tv::unicode::tables\n";
@@ -455,7 +455,8 @@ void writeCase(const std::string& directory) {
   out << "constinit const std::span<const CaseOrbitEntry> kCaseOrbits = kOrbits;\n";
   out << "constinit const std::span<const char32_t> kCaseOrbitMembers = kOrbitMembers;\n";
   out << "constinit const std::span<const LowerCaseRun> kLowerCaseRuns = kRuns;\n";
-  out << "constinit const std::span<const LowerCaseExpansion> kLowerCaseExpansions = kExpansions;\n";
+  out << "constinit const std::span<const LowerCaseExpansion> kLowerCaseExpansions = "
+         "kExpansions;\n";
   out << "constinit const std::span<const uint16_t> kLowerCaseBlockRuns = kBlockRuns;\n";
   out << "\n}  // namespace tv::unicode::tables\n";
   writeFile(directory + "/unicode_tables_case.cpp", out.str());
