@@ -37,3 +37,17 @@ TEST(Utf8, DecodesAndEncodesRoundTrip) {
 
 }  // namespace
 }  // namespace tv::unicode
+
+namespace tv::unicode {
+namespace {
+
+TEST(Utf8, ConvertsToLatin1OnlyWhenEveryCharacterFits) {
+  std::string latin1;
+  ASSERT_TRUE(utf8ToLatin1("a\xC3\xA4\xC2\xA0\xC3\xBF", latin1));
+  EXPECT_EQ(latin1, "a\xE4\xA0\xFF");
+  EXPECT_FALSE(utf8ToLatin1("\xE2\x82\xAC", latin1));  // U+20AC needs more than one byte
+  EXPECT_FALSE(utf8ToLatin1("\xC4\x80", latin1));      // U+0100
+}
+
+}  // namespace
+}  // namespace tv::unicode
