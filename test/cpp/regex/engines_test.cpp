@@ -162,7 +162,9 @@ TEST(RegexEngines, AgreeOnLongTexts) {
         SCOPED_TRACE("pattern " + pattern + " text " + text + " from " + std::to_string(from));
         EXPECT_EQ(describe(regex->find(text, from)), describe(want));
         EXPECT_EQ(describe(searchWith(Engine::kSpanDfa, program, text, from, {})), describe(want));
-        if (from == 0) EXPECT_EQ(regex->isMatch(text), want.has_value());
+        if (from == 0) {
+          EXPECT_EQ(regex->isMatch(text), want.has_value());
+        }
       }
     }
     if (HasFailure()) return;
@@ -199,13 +201,19 @@ TEST(RegexEngines, SpanDfasReadNonAsciiTextAsUnicode) {
   EXPECT_EQ(dfa.hasMatch("x ab\xC3\xA9", 0), SpanDfa::Answer::kNoMatch);  // é is a letter
   EXPECT_EQ(dfa.hasMatch("x ab\xE2\x80\xA8", 0), SpanDfa::Answer::kMatch);
   // The character before `from` counts: é continues the word, the invalid 0xFF does not.
-  EXPECT_EQ(dfa.hasMatch("\xC3\xA9ab ", 2), SpanDfa::Answer::kNoMatch);
+  EXPECT_EQ(dfa.hasMatch("\xC3\xA9"
+                         "ab ",
+                         2),
+            SpanDfa::Answer::kNoMatch);
   EXPECT_EQ(dfa.matchEnd("\xFF"
                          "ab ",
                          1)
                 .position,
             3u);
-  const SpanSearch span = findSpan(regex->program(), "\xD0\x96 ab \xD0\x96ab", 0);
+  const SpanSearch span = findSpan(regex->program(),
+                                   "\xD0\x96 ab \xD0\x96"
+                                   "ab",
+                                   0);
   ASSERT_EQ(span.answer, SpanDfa::Answer::kMatch);
   EXPECT_EQ(describe(span.match), "3-5");
 
