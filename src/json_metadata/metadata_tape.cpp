@@ -1,6 +1,7 @@
 #include "json_metadata/metadata_tape.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "json/json_pull_reader.h"
 #include "json_metadata/metadata_text.h"
@@ -50,15 +51,26 @@ void MetadataTape::pushText(Kind kind, std::string_view text) {
   }
 }
 
+MetadataTape::SortKey MetadataTape::sortKey(uint32_t key) const {
+  const std::string_view keyText = text(nodes_[key]);
+  unsigned char b[8] = {};
+  std::memcpy(b, keyText.data(), std::min(keyText.size(), sizeof b));
+  // Written out byte by byte, which compilers turn into one load (and a byte swap).
+  const uint64_t prefix = uint64_t{b[0]} << 56 | uint64_t{b[1]} << 48 | uint64_t{b[2]} << 40 |
+                          uint64_t{b[3]} << 32 | uint64_t{b[4]} << 24 | uint64_t{b[5]} << 16 |
+                          uint64_t{b[6]} << 8 | uint64_t{b[7]};
+  return {prefix, key};
+}
+
 // Stable order of the keys (equal keys keep their text order).
-void MetadataTape::sortKeys(uint32_t* keys, size_t count) {
-  const auto less = [this](uint32_t a, uint32_t b) { return keyLess(a, b); };
+void MetadataTape::sortKeys(SortKey* keys, size_t count) const {
+  const auto less = [this](const SortKey& a, const SortKey& b) { return keyLess(a, b); };
   if (count > kInsertionSortLimit) {
     std::stable_sort(keys, keys + count, less);
     return;
   }
   for (size_t i = 1; i < count; ++i) {
-    const uint32_t key = keys[i];
+    const SortKey key = keys[i];
     size_t j = i;
     for (; j > 0 && less(key, keys[j - 1]); --j) keys[j] = keys[j - 1];
     keys[j] = key;
@@ -69,18 +81,24 @@ void MetadataTape::sortKeys(uint32_t* keys, size_t count) {
 // `maxMembers` with the "_truncated" entry replacing or joining them, as limitJsonValue does.
 void MetadataTape::closeObject(const OpenContainer& open, uint32_t maxMembers) {
   const size_t count = keyRun_.size() - open.keyRunStart;
-  uint32_t* keys = keyRun_.data() + open.keyRunStart;
+  const uint32_t* run = keyRun_.data() + open.keyRunStart;
+  sortKeys_.resize(count);
+  SortKey* keys = sortKeys_.data();
+  for (size_t i = 0; i < count; ++i) keys[i] = sortKey(run[i]);
   bool ascending = true;
   for (size_t i = 1; i < count && ascending; ++i) ascending = keyLess(keys[i - 1], keys[i]);
 
   sorted_.clear();
   if (ascending) {
-    sorted_.assign(keys, keys + count);
+    sorted_.assign(run, run + count);
   } else {
     sortKeys(keys, count);
     for (size_t i = 0; i < count; ++i) {
-      if (i + 1 < count && text(nodes_[keys[i + 1]]) == text(nodes_[keys[i]])) continue;
-      sorted_.push_back(keys[i]);
+      if (i + 1 < count && keys[i + 1].prefix == keys[i].prefix &&
+          text(nodes_[keys[i + 1].node]) == text(nodes_[keys[i].node])) {
+        continue;
+      }
+      sorted_.push_back(keys[i].node);
     }
   }
   keyRun_.resize(open.keyRunStart);
@@ -178,6 +196,7 @@ void MetadataTape::releaseLargeBuffers() {
   releaseIfLarge(arena_, kKeptBytes);
   releaseIfLarge(order_, kKeptNodes);
   releaseIfLarge(keyRun_, kKeptNodes);
+  releaseIfLarge(sortKeys_, kKeptNodes);
   releaseIfLarge(sorted_, kKeptNodes);
 }
 

@@ -63,18 +63,22 @@ class MetadataTape {
     uint32_t keyRunStart;  // objects: where their keys start in keyRun_
   };
 
+  // A key being ordered: its first eight bytes as a big-endian number (zero-padded), whose
+  // order is the byte order of the keys wherever the two numbers differ.
+  struct SortKey {
+    uint64_t prefix;
+    uint32_t node;
+  };
+
   uint32_t push(Kind kind);
   void pushText(Kind kind, std::string_view text);
   void closeObject(const OpenContainer& open, uint32_t maxMembers);
-  void sortKeys(uint32_t* keys, size_t count);
-  // Keys mostly differ in their first byte, which is compared before the texts are.
-  bool keyLess(uint32_t a, uint32_t b) const {
-    const std::string_view left = text(nodes_[a]);
-    const std::string_view right = text(nodes_[b]);
-    if (!left.empty() && !right.empty() && left[0] != right[0]) {
-      return static_cast<unsigned char>(left[0]) < static_cast<unsigned char>(right[0]);
-    }
-    return left < right;
+  SortKey sortKey(uint32_t key) const;
+  void sortKeys(SortKey* keys, size_t count) const;
+  // Keys mostly differ in their first eight bytes, which are compared before the texts are.
+  bool keyLess(const SortKey& a, const SortKey& b) const {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return text(nodes_[a.node]) < text(nodes_[b.node]);
   }
 
   std::string_view input_;
@@ -83,6 +87,7 @@ class MetadataTape {
   std::string arena_;  // decoded texts of strings with escapes
   std::vector<uint32_t> order_;
   std::vector<uint32_t> keyRun_;  // key node indices of the open objects, innermost last
+  std::vector<SortKey> sortKeys_;
   std::vector<uint32_t> sorted_;
   std::vector<OpenContainer> open_;
 };

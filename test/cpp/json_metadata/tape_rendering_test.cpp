@@ -123,9 +123,10 @@ class TextMaker {
 
   std::string key() {
     static const std::vector<std::string> keys = {
-        "a",       "b",          "c",          "B",        "zeta",      "level",
-        "message", "metadata",   "timestamp",  "password", "userToken", "cardNumber",
-        "CARD",    "_truncated", "n\\u00e4me", "k\\\"q"};
+        "a", "b", "c", "B", "zeta", "level", "message", "metadata", "timestamp", "password",
+        "userToken", "cardNumber", "CARD", "_truncated", "n\\u00e4me", "k\\\"q",
+        // first eight bytes alike: the order falls to the rest of the text
+        "cardNumbers", "cardNumber2", "a\\u0000", "timestamps", "\xc3\xa9t\xc3\xa9"};
     return "\"" + keys[below(static_cast<uint32_t>(keys.size()))] + "\"";
   }
 
