@@ -1,38 +1,34 @@
 #include "boundary/host_string.h"
 
-#include <algorithm>
+#include "serialize/host_string_read.h"
 
 namespace tv::boundary {
 
 namespace {
 
-constexpr size_t kMinimumRoom = 256;
-// The host writes whole characters only, at most 4 bytes each, and keeps one byte of the
-// room for its terminator.
-constexpr size_t kMaxCharBytes = 4;
 // A buffer that grew beyond this for one huge text is given back.
 constexpr size_t kKeptRoom = 1 << 20;
+
+// The whole size of the string is the room; growing it does not keep its bytes.
+class StringRoom final : public serialize::HostStringBuffer {
+ public:
+  explicit StringRoom(std::string& text) : text_(text) { useRoom(text_.data(), text_.size()); }
+
+  void enlarge(size_t minimumSize) override {
+    text_.resize(minimumSize);
+    useRoom(text_.data(), text_.size());
+  }
+
+ private:
+  std::string& text_;
+};
 
 }  // namespace
 
 Result<std::string_view, napi_status> readHostStringInto(napi_env env, napi_value value,
                                                          std::string& buffer) {
-  if (buffer.size() < kMinimumRoom) buffer.resize(kMinimumRoom);
-  size_t written = 0;
-  napi_status status =
-      napi_get_value_string_utf8(env, value, buffer.data(), buffer.size(), &written);
-  if (status != napi_ok) return fail(status);
-  // Room for one more character and the terminator was left: nothing was cut off.
-  if (written + kMaxCharBytes + 1 <= buffer.size()) return std::string_view(buffer.data(), written);
-
-  size_t length = 0;
-  status = napi_get_value_string_utf8(env, value, nullptr, 0, &length);
-  if (status != napi_ok) return fail(status);
-  // Room to spare, so that the next text of about this length fits the first call.
-  buffer.resize(std::max(2 * buffer.size(), length + kMaxCharBytes + 1));
-  status = napi_get_value_string_utf8(env, value, buffer.data(), buffer.size(), &written);
-  if (status != napi_ok) return fail(status);
-  return std::string_view(buffer.data(), written);
+  StringRoom room(buffer);
+  return serialize::readHostStringInto(env, value, room);
 }
 
 Result<std::string, napi_status> readHostString(napi_env env, napi_value value) {

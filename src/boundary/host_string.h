@@ -16,7 +16,8 @@ namespace tv::boundary {
 Result<std::string, napi_status> readHostString(napi_env env, napi_value value);
 
 // The same bytes, read into `buffer`, whose whole size is room to write in (it only grows);
-// the text is a view into it. One host call when the text fits the room, two more otherwise.
+// the text is a view into it. One host call when the text fits the room, one or two more
+// otherwise.
 Result<std::string_view, napi_status> readHostStringInto(napi_env env, napi_value value,
                                                          std::string& buffer);
 

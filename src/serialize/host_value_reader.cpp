@@ -1,7 +1,5 @@
 #include "serialize/host_value_reader.h"
 
-#include <algorithm>
-
 #include "unicode/utf8.h"
 
 namespace tv::serialize {
@@ -42,38 +40,21 @@ HostResult<double> HostValueReader::numberValue(napi_value value) {
   return checked(napi_get_value_double(env_, value, &result), result, "napi_get_value_double");
 }
 
-void HostValueReader::growBuffer(size_t size) {
-  bufferSize_ = std::max(size, 2 * bufferSize_);
-  heapBuffer_ = std::make_unique_for_overwrite<char[]>(bufferSize_);
-  buffer_ = heapBuffer_.get();
+void HostValueReader::StringBuffer::enlarge(size_t minimumSize) {
+  heap_ = std::make_unique_for_overwrite<char[]>(minimumSize);
+  useRoom(heap_.get(), minimumSize);
 }
 
 HostResult<std::string_view> HostValueReader::stringValue(napi_value value) {
-  auto text = readString(value);
+  auto read = readHostStringInto(env_, value, stringBuffer_);
+  if (!read) return hostFailure(read.error(), "napi_get_value_string_utf8");
+  std::string_view text = *read;
   // The host writes valid UTF-8 (lone surrogates become U+FFFD), so this check passes at the
   // speed of its ASCII scan.
-  if (text && !unicode::isValidUtf8(*text)) {
+  if (!unicode::isValidUtf8(text)) {
     return hostFailure(napi_generic_failure, "string is not valid UTF-8");
   }
   return text;
-}
-
-HostResult<std::string_view> HostValueReader::readString(napi_value value) {
-  constexpr std::string_view kStep = "napi_get_value_string_utf8";
-  size_t copied = 0;
-  napi_status status = napi_get_value_string_utf8(env_, value, buffer_, bufferSize_, &copied);
-  if (status != napi_ok) return hostFailure(status, kStep);
-  // The host writes whole characters of at most 4 bytes and keeps one byte for a terminator,
-  // so a text that stops more than 4 bytes before the end of the buffer is complete.
-  if (copied + 4 < bufferSize_) return std::string_view(buffer_, copied);
-  size_t length = 0;
-  status = napi_get_value_string_utf8(env_, value, nullptr, 0, &length);
-  if (status != napi_ok) return hostFailure(status, kStep);
-  if (length == copied) return std::string_view(buffer_, copied);
-  growBuffer(length + 1);
-  status = napi_get_value_string_utf8(env_, value, buffer_, bufferSize_, &copied);
-  if (status != napi_ok) return hostFailure(status, kStep);
-  return std::string_view(buffer_, copied);
 }
 
 HostResult<bool> HostValueReader::isError(napi_value value) {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "base/result.h"
+#include "serialize/host_string_read.h"
 
 namespace tv::serialize {
 
@@ -66,17 +67,23 @@ class HostValueReader {
   // `handle` is read after the call that fills it has returned.
   HostResult<napi_value> counted(napi_status status, const napi_value& handle,
                                  std::string_view step);
-  HostResult<std::string_view> readString(napi_value value);
-  void growBuffer(size_t size);
+
+  // Most strings fit the inline bytes; a longer one moves the buffer to the heap for the rest
+  // of the reader's life.
+  class StringBuffer final : public HostStringBuffer {
+   public:
+    StringBuffer() { useRoom(inline_, kInlineSize); }
+    void enlarge(size_t minimumSize) override;
+
+   private:
+    static constexpr size_t kInlineSize = 256;
+    char inline_[kInlineSize];
+    std::unique_ptr<char[]> heap_;
+  };
 
   napi_env env_;
   size_t handlesCreated_ = 0;
-  // Most strings fit the inline bytes; a longer one moves the buffer to the heap for good.
-  static constexpr size_t kInlineBufferSize = 256;
-  char inlineBuffer_[kInlineBufferSize];
-  std::unique_ptr<char[]> heapBuffer_;
-  char* buffer_ = inlineBuffer_;
-  size_t bufferSize_ = kInlineBufferSize;
+  StringBuffer stringBuffer_;
 };
 
 }  // namespace tv::serialize

@@ -2,7 +2,7 @@
 // The exact JSON line fastSerialize returns for entries without metadata.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { fastSerialize } = require('./helpers/addon');
+const { fastSerialize, fastSerializeFromJson } = require('./helpers/addon');
 
 const EPOCH_LINE =
   '{"level":"info","message":"m","service":"s","timestamp":"1970-01-01T00:00:00+00:00"}';
@@ -44,6 +44,23 @@ test('message and service are read in full: embedded NUL kept, no length limit',
   const entry = JSON.parse(fastSerialize('i', message, 0, service));
   assert.equal(entry.message, message);
   assert.equal(entry.service, service);
+});
+
+test('texts of every UTF-8 width around each size the reused read buffers grow through', () => {
+  const huge = 'h'.repeat(1 << 21);
+  for (const unit of ['a', 'é', '漢', '😀']) {
+    // A text over 1 MB makes each buffer start again from its smallest size.
+    fastSerialize('i', huge, 0, 's');
+    fastSerializeFromJson('i', 'm', 0, 's', JSON.stringify({ huge }));
+    const width = Buffer.byteLength(unit);
+    for (let count = Math.floor(200 / width); count * width <= 1100; count += 1) {
+      const text = unit.repeat(count);
+      const entry = JSON.parse(fastSerialize('i', text, 0, 's'));
+      assert.equal(entry.message, text, `message of ${count} × ${unit}`);
+      const fromJson = JSON.parse(fastSerializeFromJson('i', 'm', 0, 's', `{"${text}":1}`));
+      assert.ok(Object.hasOwn(fromJson, text), `metadata text holding ${count} × ${unit}`);
+    }
+  }
 });
 
 test('the timestamp reaches the entry as the double the caller passed', () => {
