@@ -188,7 +188,9 @@ TEST(TapeRendering, WritesWhatTheTreePathWritesOnRandomMetadata) {
       // A rendering that masked nothing is the raw one, which the dual call relies on.
       if (!maskedText) continue;
       (maskingApplied ? applied : notApplied)++;
-      if (!maskingApplied) ASSERT_EQ(maskedText, rawText) << text;
+      if (!maskingApplied) {
+        ASSERT_EQ(maskedText, rawText) << text;
+      }
     }
   }
   EXPECT_GT(applied, 100);

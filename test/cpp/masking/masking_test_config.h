@@ -13,9 +13,9 @@
 namespace tv::masking::testing {
 
 struct ConfigParts {
-  std::vector<std::string> sensitiveFields;
-  std::vector<std::string> redactPatterns;
-  std::vector<std::pair<std::string, config::MaskSpec>> rules;  // patterns with their prefix
+  std::vector<std::string> sensitiveFields = {};
+  std::vector<std::string> redactPatterns = {};
+  std::vector<std::pair<std::string, config::MaskSpec>> rules = {};  // patterns with their prefix
   uint64_t maxStringLength = 300;
   bool sanitize = true;
 };
