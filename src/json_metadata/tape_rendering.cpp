@@ -93,8 +93,8 @@ class TapeRendering {
           json::putJsonString(masking::kRedacted, sink_);
           return;
         }
-        std::string text(marker ? std::string_view(*marker) : tape_.text(*node));
-        json::putJsonString(masking::maskRuleValue(std::move(text), keyClass.rule->spec), sink_);
+        const std::string_view text = marker ? std::string_view(*marker) : tape_.text(*node);
+        json::putJsonString(masking::maskRuleView(text, keyClass.rule->spec), sink_);
         return;
       }
       case KeyClass::Kind::Ordinary:

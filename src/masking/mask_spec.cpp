@@ -53,6 +53,19 @@ void maskDigits(std::string_view head, const config::MaskSpec& spec, std::string
       static_cast<uint64_t>(std::count_if(head.begin(), head.end(), isAsciiDigit));
   const uint64_t firstHidden = std::min(spec.unmaskStart, digits);
   const uint64_t endHidden = digits - std::min(spec.unmaskEnd, digits - firstHidden);
+  if (spec.maskChar.size() == 1) {
+    // A one-byte mask keeps the length: the text is copied and its hidden digits overwritten.
+    const size_t start = out.size();
+    out.append(head);
+    const char mask = spec.maskChar[0];
+    uint64_t ordinal = 0;
+    for (size_t i = start; i < out.size(); ++i) {
+      if (!isAsciiDigit(out[i])) continue;
+      if (ordinal >= firstHidden && ordinal < endHidden) out[i] = mask;
+      ++ordinal;
+    }
+    return;
+  }
   out.reserve(head.size());
   uint64_t ordinal = 0;
   for (char c : head) {

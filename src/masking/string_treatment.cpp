@@ -46,4 +46,9 @@ std::string maskRuleValue(std::string text, const config::MaskSpec& spec) {
   return applyMaskSpec(text, spec);
 }
 
+std::string maskRuleView(std::string_view text, const config::MaskSpec& spec) {
+  if (!mayHoldAnsiEscape(text)) return applyMaskSpec(text, spec);
+  return maskRuleValue(std::string(text), spec);
+}
+
 }  // namespace tv::masking

@@ -97,7 +97,11 @@ std::optional<Match> Regex::find(std::string_view text, size_t from) const {
 
 bool Regex::replaceAll(std::string_view text, std::string_view replacement,
                        std::string& out) const {
-  std::string result;
+  // The result is built in `out` itself (keeping its buffer) unless `text` lies in it.
+  const bool textInOut =
+      !text.empty() && text.data() >= out.data() && text.data() < out.data() + out.capacity();
+  std::string local;
+  std::string& result = textInOut ? local : out;
   bool replaced = false;
   size_t copied = 0;  // text before this offset is in `result`
   size_t lastEnd = std::string_view::npos;
@@ -109,6 +113,7 @@ bool Regex::replaceAll(std::string_view text, std::string_view replacement,
       pos = nextCharPosition(text, match->begin);
       continue;
     }
+    if (!replaced) result.clear();
     result.append(text.substr(copied, match->begin - copied));
     result.append(replacement);
     copied = match->end;
@@ -118,7 +123,7 @@ bool Regex::replaceAll(std::string_view text, std::string_view replacement,
   }
   if (!replaced) return false;
   result.append(text.substr(copied));
-  out = std::move(result);
+  if (textInOut) out = std::move(local);
   return true;
 }
 

@@ -258,6 +258,10 @@ TEST(RegexReplace, IteratesWithoutOverlapAndSkipsEmptyMatchesAtThePreviousEnd) {
     EXPECT_EQ(replaced, c.result != nullptr) << c.pattern << " on " << c.text;
     EXPECT_EQ(out, c.result ? c.result : "untouched") << c.pattern << " on " << c.text;
   }
+  // The text may lie in `out` itself.
+  std::string out = "call 555-1234 or 555-9876";
+  ASSERT_TRUE(compileOk("\\d{3}-\\d{4}").replaceAll(out, "#", out));
+  EXPECT_EQ(out, "call # or #");
 }
 
 TEST(RegexReplace, RemovesTerminalEscapeSequences) {
