@@ -1,5 +1,6 @@
 #include "regex/prefilter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -11,6 +12,41 @@
 namespace tv::regex {
 
 namespace {
+
+// A text shorter than this many bytes holds no match; far longer bounds gain nothing.
+constexpr size_t kMinLengthCap = size_t{1} << 20;
+
+// The fewest bytes any match takes: every literal and class takes at least one, assertions
+// none.
+size_t minimumLength(const Node& node) {
+  switch (node.kind) {
+    case NodeKind::kEmpty:
+    case NodeKind::kAssertion:
+      return 0;
+    case NodeKind::kLiteral:
+    case NodeKind::kClass:
+      return 1;
+    case NodeKind::kCapture:
+      return minimumLength(*node.children[0]);
+    case NodeKind::kConcat: {
+      size_t sum = 0;
+      for (const NodePtr& child : node.children) {
+        sum = std::min(sum + minimumLength(*child), kMinLengthCap);
+      }
+      return sum;
+    }
+    case NodeKind::kAlternate: {
+      size_t least = kMinLengthCap;
+      for (const NodePtr& child : node.children) least = std::min(least, minimumLength(*child));
+      return node.children.empty() ? 0 : least;
+    }
+    case NodeKind::kRepeat:
+      if (node.min == 0) return 0;
+      return std::min(kMinLengthCap,
+                      std::min<size_t>(node.min, kMinLengthCap) * minimumLength(*node.children[0]));
+  }
+  return 0;
+}
 
 bool isLowerAscii(unsigned char c) {
   return c >= 'a' && c <= 'z';
@@ -290,6 +326,7 @@ size_t Prefilter::nextStart(std::string_view text, size_t pos) const {
 
 Prefilter buildPrefilter(const Node& root, const Program& program) {
   Prefilter prefilter;
+  prefilter.minLength = minimumLength(root);
   if (std::optional<FixedString> whole = fixedString(root)) {
     const bool exact = !whole->conditional && !(whole->caseless && whole->exactLetters);
     setLiteral(prefilter, std::move(*whole), true);

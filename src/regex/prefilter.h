@@ -22,6 +22,9 @@ struct Prefilter {
   bool literalIsPrefix = false;        // every match begins with the literal
   bool literalIsWholePattern = false;  // the pattern matches exactly the literal, nothing else
 
+  // Every match takes at least this many bytes.
+  size_t minLength = 0;
+
   // The bytes that can begin a match; unused when every byte can or a match can be empty.
   bool useFirstBytes = false;
   int firstByteCount = 0;

@@ -36,13 +36,14 @@ const std::string& Regex::pattern() const {
 
 namespace {
 
-// The required literal, tested before anything else. Sets `from` forward when every match
-// begins with the literal; gives the match itself when the pattern is only that literal.
+// Texts too short for any match, then the required literal, tested before anything else. Sets
+// `from` forward when every match begins with the literal; gives the match itself when the pattern
+// is only that literal.
 enum class Screen { kNoMatch, kMatched, kSearch };
 
 Screen screenLiteral(const Prefilter& prefilter, std::string_view text, size_t& from,
                      Match& match) {
-  if (from > text.size()) return Screen::kNoMatch;
+  if (from > text.size() || text.size() - from < prefilter.minLength) return Screen::kNoMatch;
   if (prefilter.hasLiteral) {
     const size_t at = prefilter.findLiteral(text, from);
     if (at == std::string_view::npos) return Screen::kNoMatch;

@@ -233,6 +233,30 @@ TEST(RegexMatch, FindFromSeesTheWholeText) {
   EXPECT_EQ(firstMatch("needles", longText), "none");
 }
 
+TEST(RegexMatch, TextsJustLongEnoughForTheShortestMatchAreSearched) {
+  struct Case {
+    const char* pattern;
+    const char* text;
+    size_t from;
+    const char* span;
+  } cases[] = {
+      {"\\b\\d{3}-\\d{2}-\\d{4}\\b", "123-45-678", 0, "none"},
+      {"\\b\\d{3}-\\d{2}-\\d{4}\\b", "123-45-6789", 0, "0-11"},
+      {"\\b\\d{3}-\\d{2}-\\d{4}\\b", "x 123-45-6789", 2, "2-13"},
+      {"\\b\\d{3}-\\d{2}-\\d{4}\\b", "x 123-45-6789", 3, "none"},
+      {"(?:ab){2}|xyz", "aba", 0, "none"},
+      {"(?:ab){2}|xyz", "xyz", 0, "0-3"},
+      {"(a)(?:b|)c?", "a", 0, "0-1"},
+      {"x{0,3}", "", 0, "0-0"},
+      {"\\bq*\\b", "", 0, "none"},
+      {"(?i)\u212a", "k", 0, "0-1"},  // the Kelvin sign takes 3 bytes, its folded k one
+      {"\u00e9{2}", "\u00e9\u00e9", 0, "0-4"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(firstMatch(c.pattern, c.text, c.from), c.span) << c.pattern << " on " << c.text;
+  }
+}
+
 TEST(RegexReplace, IteratesWithoutOverlapAndSkipsEmptyMatchesAtThePreviousEnd) {
   struct Case {
     const char* pattern;
