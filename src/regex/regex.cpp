@@ -98,31 +98,30 @@ std::optional<Match> Regex::find(std::string_view text, size_t from) const {
 
 bool Regex::replaceAll(std::string_view text, std::string_view replacement,
                        std::string& out) const {
+  std::optional<Match> match = find(text, 0);
+  if (!match) return false;  // most texts: nothing more is set up
   // The result is built in `out` itself (keeping its buffer) unless `text` lies in it.
   const bool textInOut =
       !text.empty() && text.data() >= out.data() && text.data() < out.data() + out.capacity();
   std::string local;
   std::string& result = textInOut ? local : out;
-  bool replaced = false;
+  result.clear();
   size_t copied = 0;  // text before this offset is in `result`
   size_t lastEnd = std::string_view::npos;
   size_t pos = 0;
-  while (std::optional<Match> match = find(text, pos)) {
+  for (; match; match = find(text, pos)) {
     if (match->begin == match->end && match->begin == lastEnd) {
       // An empty match where the previous match ended is not taken.
       if (match->begin >= text.size()) break;
       pos = nextCharPosition(text, match->begin);
       continue;
     }
-    if (!replaced) result.clear();
     result.append(text.substr(copied, match->begin - copied));
     result.append(replacement);
     copied = match->end;
     lastEnd = match->end;
     pos = match->end;
-    replaced = true;
   }
-  if (!replaced) return false;
   result.append(text.substr(copied));
   if (textInOut) out = std::move(local);
   return true;
