@@ -9,20 +9,7 @@ const assert = require('node:assert/strict');
 const { configureNative, fastSerialize, fastSerializeFromJson, fastSerializeFromJsonDual } =
   require('./helpers/addon');
 
-// mulberry32: a small seeded generator, so that a failure can be replayed.
-function generator(seed) {
-  let state = seed >>> 0;
-  const next = () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-  const int = (n) => Math.floor(next() * n);
-  const pick = (list) => list[int(list.length)];
-  return { next, int, pick };
-}
+const { seededRandom: generator } = require('./helpers/seeded_random');
 
 const KEYS = ['id', 'name', 'password', 'Password', 'userToken', 'card', 'CardNo', 'note', 'a', 'b',
   'level', 'metadata', 'message_', 'zeta', 'ünï', '漢字', 'k"q', 'tab\tkey', ''];
@@ -31,21 +18,21 @@ const PIECES = ['a', 'Zoë', '漢', '😀', ' ', '"', '\\', '\n', '\t', '\u0001'
 
 function randomString(rng) {
   let text = '';
-  for (let i = rng.int(5); i >= 0; i--) text += rng.pick(PIECES);
+  for (let i = rng.below(5); i >= 0; i--) text += rng.pick(PIECES);
   return text;
 }
 
 function randomNumber(rng) {
-  switch (rng.int(4)) {
-    case 0: return rng.int(2_000_001) - 1_000_000;
-    case 1: return (rng.int(2_000_001) - 1_000_000) / 100;
-    case 2: return (rng.int(1 << 20) + 1) / 1024;
+  switch (rng.below(4)) {
+    case 0: return rng.below(2_000_001) - 1_000_000;
+    case 1: return (rng.below(2_000_001) - 1_000_000) / 100;
+    case 2: return (rng.below(1 << 20) + 1) / 1024;
     default: return rng.pick([2 ** 53, 1e21, 1.5e-7, -3.25e300, 12345678.9]);
   }
 }
 
 function randomValue(rng, depth) {
-  const kind = depth >= 6 ? rng.int(4) : rng.int(7);
+  const kind = depth >= 6 ? rng.below(4) : rng.below(7);
   switch (kind) {
     case 0: return null;
     case 1: return rng.next() < 0.5;
@@ -53,10 +40,10 @@ function randomValue(rng, depth) {
     case 3: return randomString(rng);
     case 4: case 5: {
       const object = {};
-      for (let i = rng.int(6); i > 0; i--) object[rng.pick(KEYS)] = randomValue(rng, depth + 1);
+      for (let i = rng.below(6); i > 0; i--) object[rng.pick(KEYS)] = randomValue(rng, depth + 1);
       return object;
     }
-    default: return Array.from({ length: rng.int(6) }, () => randomValue(rng, depth + 1));
+    default: return Array.from({ length: rng.below(6) }, () => randomValue(rng, depth + 1));
   }
 }
 
@@ -73,7 +60,7 @@ test('configuration for this file', () => {
 test('both paths agree on random JSON-compatible metadata', () => {
   const rng = generator(0x7a3b1c);
   for (let round = 0; round < 400; round++) {
-    const metadata = rng.int(10) === 0 ? randomValue(rng, 5) : randomValue(rng, 0);
+    const metadata = rng.below(10) === 0 ? randomValue(rng, 5) : randomValue(rng, 0);
     const text = JSON.stringify(metadata);
     const fromHost = fastSerialize('info', 'm', 1700000000123, 's', metadata);
     const fromJson = fastSerializeFromJson('info', 'm', 1700000000123, 's', text);
