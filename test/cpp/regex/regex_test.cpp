@@ -335,8 +335,10 @@ TEST(RegexMatch, PathologicalPatternsStayLinear) {
     for (Engine engine : {Engine::kPikeVm, Engine::kBacktracker}) {
       EXPECT_FALSE(searchWith(engine, regex.program(), c.text, 0, {}).has_value()) << c.pattern;
     }
+    // Milliseconds in an optimised build, about a second under the sanitizers; a backtracking
+    // blow-up would not finish at all, so the bound can be generous for slow machines.
     const auto elapsed = std::chrono::steady_clock::now() - started;
-    EXPECT_LT(elapsed, std::chrono::seconds(2)) << c.pattern;
+    EXPECT_LT(elapsed, std::chrono::seconds(20)) << c.pattern;
   }
 }
 
