@@ -69,9 +69,7 @@ HostResult<bool> HostValueReader::isArray(napi_value value) {
 
 HostResult<uint32_t> HostValueReader::arrayLength(napi_value array) {
   uint32_t length = 0;
-  napi_status status = napi_get_array_length(env_, array, &length);
-  if (status != napi_ok) return hostFailure(status, "napi_get_array_length");
-  return length;
+  return checked(napi_get_array_length(env_, array, &length), length, "napi_get_array_length");
 }
 
 HostResult<bool> HostValueReader::strictEquals(napi_value a, napi_value b) {
