@@ -14,7 +14,7 @@ napi_value fast_serialize_from_json_dual(napi_env env, napi_callback_info info) 
   const json_metadata::DualTexts texts = json_metadata::serializeFromJsonDual(
       std::move(entry.level), std::move(entry.message), entry.timestamp, std::move(entry.service),
       arguments->metadataText);
-  return settleCall(env, returnDualTexts(env, texts.masked, texts.raw));
+  return settleCall(env, returnDualTexts(env, texts.masked, texts.raw()));
 }
 
 }  // namespace tv::boundary

@@ -29,6 +29,8 @@ class JsonSink {
     if (static_cast<size_t>(limit_ - cur_) < n) grow(n);
   }
   char* cursor() const { return cur_; }
+  // Bytes of the output text so far, including what the sink was given to begin with.
+  size_t size() const { return static_cast<size_t>(cur_ - out_.data()); }
   void advanceTo(char* cursor) { cur_ = cursor; }
 
   void put(char c) {
@@ -55,7 +57,18 @@ class JsonSink {
 // The pieces of the compact text, appended at the sink's cursor.
 void putJsonValue(const JsonValue& value, JsonSink& sink);  // never recurses per nesting level
 void putJsonString(std::string_view text, JsonSink& sink);  // quotes and escapes included
-void putJsonDouble(double value, JsonSink& sink);           // the floating form, see below
+// putJsonString for a text known to hold no byte that needs an escape (no '"', no '\\', no
+// byte below 0x20): the quotes around a copy, without the scan.
+inline void putJsonPlainString(std::string_view text, JsonSink& sink) {
+  sink.ensure(text.size() + 2);
+  char* o = sink.cursor();
+  *o++ = '"';
+  std::memcpy(o, text.data(), text.size());
+  o += text.size();
+  *o++ = '"';
+  sink.advanceTo(o);
+}
+void putJsonDouble(double value, JsonSink& sink);  // the floating form, see below
 void putJsonInteger(int64_t value, JsonSink& sink);
 void putJsonInteger(uint64_t value, JsonSink& sink);
 

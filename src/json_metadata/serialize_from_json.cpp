@@ -17,6 +17,7 @@ struct CallBuffers {
   MetadataTape tape;
   masking::KeyClassCache keyClasses;  // the configurations in force live as long as the process
   masking::StringScratch scratch;
+  RawDifferences rawDifferences;
 };
 
 CallBuffers& callBuffers() {
@@ -51,27 +52,21 @@ std::string serializeFromJson(std::string level, std::string message, double tim
 
 DualTexts serializeFromJsonDual(std::string level, std::string message, double timestamp,
                                 std::string service, std::string_view metadataText) {
-  const config::CompiledConfig& config = config::currentConfig();
-  const masking::MaskingContext maskedContext = masking::MaskingContext::masked(config);
-  const masking::MaskingContext rawContext = masking::MaskingContext::raw(config);
+  const masking::MaskingContext context = masking::MaskingContext::masked(config::currentConfig());
   CallBuffers& buffers = callBuffers();
   if (!readTape(buffers.tape, metadataText)) {
-    return {std::string(kInvalidMetadataText), std::string(kInvalidMetadataText)};
+    return {std::string(kInvalidMetadataText), std::nullopt};
   }
-  // Read and limited once; each rendering is masked while it is written. Where the masked
-  // rendering met no sensitive name, masking rule or pattern match, the raw one is the same.
-  DualTexts texts{entryBuffer(metadataText), std::string()};
-  const bool maskingApplied =
-      writeTapeEntry(level, message, service, timestamp, buffers.tape, maskedContext,
-                     buffers.keyClasses, buffers.scratch, texts.masked);
-  if (maskingApplied) {
-    texts.raw = entryBuffer(metadataText);
-    writeTapeEntry(level, message, service, timestamp, buffers.tape, rawContext, buffers.keyClasses,
-                   buffers.scratch, texts.raw);
-  } else {
-    texts.raw = texts.masked;
-  }
+  // Read and limited once, and written once: the raw text is the masked one with the values
+  // the masking changed written as the raw rendering writes them.
+  DualTexts texts{entryBuffer(metadataText), std::nullopt};
+  RawDifferences& differences = buffers.rawDifferences;
+  differences.clear();
+  writeTapeEntry(level, message, service, timestamp, buffers.tape, context, buffers.keyClasses,
+                 buffers.scratch, texts.masked, &differences);
+  if (!differences.spans.empty()) texts.distinctRaw = assembleRawText(texts.masked, differences);
   buffers.tape.releaseLargeBuffers();
+  differences.releaseLargeBuffers();
   return texts;
 }
 

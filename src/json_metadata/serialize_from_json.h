@@ -1,6 +1,7 @@
 #pragma once
 // The two entry points whose metadata arrives as JSON text.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,9 @@ std::string serializeFromJson(std::string level, std::string message, double tim
 
 struct DualTexts {
   std::string masked;
-  std::string raw;
+  std::optional<std::string> distinctRaw;  // unset when the raw rendering is the masked text
+
+  std::string_view raw() const { return distinctRaw ? std::string_view(*distinctRaw) : masked; }
 };
 
 // Both renderings of one entry; the metadata is parsed and limited once, masked twice.

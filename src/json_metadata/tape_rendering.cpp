@@ -1,6 +1,7 @@
 #include "json_metadata/tape_rendering.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "json/json_writer.h"
 #include "masking/markers.h"
@@ -23,6 +24,13 @@ class TapeRendering {
                 masking::KeyClassCache& keyClasses, masking::StringScratch& scratch,
                 json::JsonSink& sink)
       : tape_(tape), context_(context), keyClasses_(keyClasses), scratch_(scratch), sink_(sink) {}
+
+  // From now on, each value this (masked) rendering changes is also written by `raw`, a
+  // rendering of the same tape under the raw context, and the pair of spans is recorded.
+  void recordRawDifferences(TapeRendering& raw, RawDifferences& differences) {
+    raw_ = &raw;
+    differences_ = &differences;
+  }
 
   void value(uint32_t index, uint64_t depth) {
     const Node& node = tape_.node(index);
@@ -52,7 +60,7 @@ class TapeRendering {
         break;
       case Kind::String:
       case Kind::Key:
-        ordinaryString(tape_.text(node));
+        ordinaryString(tape_.text(node), isPlain(node));
         break;
       case Kind::Array:
         array(index, node, depth);
@@ -82,36 +90,63 @@ class TapeRendering {
   void memberValue(std::string_view key, uint32_t valueIndex, const std::string* marker,
                    uint64_t depth) {
     const KeyClass keyClass = keyClasses_.classify(key, context_);
-    if (keyClass.kind != KeyClass::Kind::Ordinary) keyClassApplied_ = true;
-    switch (keyClass.kind) {
-      case KeyClass::Kind::Sensitive:
+    if (keyClass.kind == KeyClass::Kind::Ordinary) {
+      ordinaryMemberValue(valueIndex, marker, depth);
+      return;
+    }
+    keyClassApplied_ = true;
+    const size_t maskedBegin = sink_.size();
+    if (keyClass.kind == KeyClass::Kind::Sensitive) {
+      json::putJsonString(masking::kRedacted, sink_);
+    } else {  // masked by a rule, whatever the depth
+      const Node* node = marker ? nullptr : &tape_.node(valueIndex);
+      if (node && node->kind != Kind::String) {
         json::putJsonString(masking::kRedacted, sink_);
-        return;
-      case KeyClass::Kind::MaskedByRule: {  // whatever the depth
-        const Node* node = marker ? nullptr : &tape_.node(valueIndex);
-        if (node && node->kind != Kind::String) {
-          json::putJsonString(masking::kRedacted, sink_);
-          return;
-        }
+      } else {
         const std::string_view text = marker ? std::string_view(*marker) : tape_.text(*node);
         json::putJsonString(masking::maskRuleView(text, keyClass.rule->spec), sink_);
-        return;
       }
-      case KeyClass::Kind::Ordinary:
-        if (marker) {
-          markerString(*marker, depth);
-        } else {
-          value(valueIndex, depth);
-        }
-        return;
+    }
+    if (raw_) {
+      recordRawDifference(maskedBegin,
+                          [&] { raw_->ordinaryMemberValue(valueIndex, marker, depth); });
     }
   }
 
   bool keyClassApplied() const { return keyClassApplied_; }
 
+  // The key of a member handed out by forEachMember: its node directly precedes the value.
+  bool keyIsPlain(uint32_t valueIndex, const std::string* marker) const {
+    return !marker && isPlain(tape_.node(valueIndex - 1));
+  }
+
  private:
-  void ordinaryString(std::string_view text) {
-    json::putJsonString(masking::processStringView(text, context_, scratch_), sink_);
+  // A text that lies in the metadata text itself is a string written there without escapes,
+  // and JSON allows no '"', '\\' or control byte unescaped in a string.
+  static bool isPlain(const Node& node) { return !node.inArena; }
+
+  void ordinaryMemberValue(uint32_t valueIndex, const std::string* marker, uint64_t depth) {
+    if (marker) {
+      markerString(*marker, depth);
+    } else {
+      value(valueIndex, depth);
+    }
+  }
+
+  // Escape stripping, redaction and the cut only ever remove bytes or add plain ones, so a
+  // plain text stays plain.
+  void ordinaryString(std::string_view text, bool plain) {
+    const uint64_t replacementsBefore = scratch_.patternReplacements;
+    const size_t maskedBegin = sink_.size();
+    const std::string_view treated = masking::processStringView(text, context_, scratch_);
+    if (plain) {
+      json::putJsonPlainString(treated, sink_);
+    } else {
+      json::putJsonString(treated, sink_);
+    }
+    if (raw_ && scratch_.patternReplacements != replacementsBefore) {
+      recordRawDifference(maskedBegin, [&] { raw_->ordinaryString(text, plain); });
+    }
   }
 
   // A marker the limits added, treated as a string value at `depth`.
@@ -119,8 +154,17 @@ class TapeRendering {
     if (depth > context_.maxDepth()) {
       json::putJsonString(serialize::kMaxDepthMarker, sink_);
     } else {
-      ordinaryString(marker);
+      ordinaryString(marker, false);
     }
+  }
+
+  // The masked bytes written since `maskedBegin` differ from what the raw rendering writes,
+  // which `writeRaw` has the raw twin write now.
+  template <typename WriteRaw>
+  void recordRawDifference(size_t maskedBegin, WriteRaw&& writeRaw) {
+    const size_t rawBegin = raw_->sink_.size();
+    writeRaw();
+    differences_->spans.push_back({maskedBegin, sink_.size(), rawBegin, raw_->sink_.size()});
   }
 
   void array(uint32_t index, const Node& node, uint64_t depth) {
@@ -153,7 +197,11 @@ class TapeRendering {
     forEachMember(node, [&](std::string_view key, uint32_t valueIndex, const std::string* marker) {
       if (!first) sink_.put(',');
       first = false;
-      json::putJsonString(key, sink_);
+      if (keyIsPlain(valueIndex, marker)) {
+        json::putJsonPlainString(key, sink_);
+      } else {
+        json::putJsonString(key, sink_);
+      }
       sink_.put(':');
       memberValue(key, valueIndex, marker, depth + 1);
     });
@@ -166,6 +214,8 @@ class TapeRendering {
   masking::StringScratch& scratch_;
   json::JsonSink& sink_;
   bool keyClassApplied_ = false;  // a member was Sensitive or MaskedByRule
+  TapeRendering* raw_ = nullptr;
+  RawDifferences* differences_ = nullptr;
 };
 
 }  // namespace
@@ -173,18 +223,31 @@ class TapeRendering {
 bool writeTapeEntry(std::string_view level, std::string_view message, std::string_view service,
                     double timestamp, const MetadataTape& tape,
                     const masking::MaskingContext& context, masking::KeyClassCache& keyClasses,
-                    masking::StringScratch& scratch, std::string& out) {
+                    masking::StringScratch& scratch, std::string& out,
+                    RawDifferences* differences) {
   const uint64_t replacementsBefore = scratch.patternReplacements;
   json::JsonSink sink(out);
   serialize::LogEntryWriter entry(level, message, service, timestamp, sink);
   TapeRendering rendering(tape, context, keyClasses, scratch, sink);
+
+  const masking::MaskingContext rawContext = masking::MaskingContext::raw(*context.config);
+  std::optional<json::JsonSink> rawSink;
+  std::optional<TapeRendering> rawRendering;
+  if (differences) {
+    rawSink.emplace(differences->text);
+    rawRendering.emplace(tape, rawContext, keyClasses, scratch, *rawSink);
+    rendering.recordRawDifferences(*rawRendering, *differences);
+  }
+
   if (!tape.isNull()) {
     const Node& root = tape.node(0);
     if (root.kind == Kind::Object) {
       // The metadata object is at depth 0, so its members are at depth 1.
       rendering.forEachMember(
           root, [&](std::string_view key, uint32_t valueIndex, const std::string* marker) {
-            if (entry.beginMember(key)) rendering.memberValue(key, valueIndex, marker, 1);
+            if (entry.beginMember(key, rendering.keyIsPlain(valueIndex, marker))) {
+              rendering.memberValue(key, valueIndex, marker, 1);
+            }
           });
     } else if (root.kind != Kind::Null && entry.beginMember("metadata")) {
       rendering.value(0, 0);
@@ -192,6 +255,25 @@ bool writeTapeEntry(std::string_view level, std::string_view message, std::strin
   }
   entry.finish();
   return rendering.keyClassApplied() || scratch.patternReplacements != replacementsBefore;
+}
+
+void RawDifferences::releaseLargeBuffers() {
+  constexpr size_t kKeptBytes = 1024 * 1024;
+  if (text.capacity() > kKeptBytes) std::string().swap(text);
+  if (spans.capacity() * sizeof(Span) > kKeptBytes) std::vector<Span>().swap(spans);
+}
+
+std::string assembleRawText(std::string_view masked, const RawDifferences& differences) {
+  std::string raw;
+  raw.reserve(masked.size() + differences.text.size());
+  size_t copied = 0;
+  for (const RawDifferences::Span& span : differences.spans) {
+    raw.append(masked, copied, span.maskedBegin - copied);
+    raw.append(differences.text, span.rawBegin, span.rawEnd - span.rawBegin);
+    copied = span.maskedEnd;
+  }
+  raw.append(masked, copied);
+  return raw;
 }
 
 }  // namespace tv::json_metadata

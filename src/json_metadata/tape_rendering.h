@@ -1,8 +1,10 @@
 #pragma once
 // One rendering of a JSON-metadata entry, masked while it is written from the tape.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "json_metadata/metadata_tape.h"
 #include "masking/key_class_cache.h"
@@ -11,13 +13,41 @@
 
 namespace tv::json_metadata {
 
+// Where the raw rendering of an entry differs from its masked rendering: each span's bytes
+// [maskedBegin, maskedEnd) of the masked text are text[rawBegin, rawEnd) in the raw text.
+// Spans come in ascending order and do not overlap; everything between them is the same.
+struct RawDifferences {
+  struct Span {
+    size_t maskedBegin;
+    size_t maskedEnd;
+    size_t rawBegin;
+    size_t rawEnd;
+  };
+  std::vector<Span> spans;
+  std::string text;
+
+  void clear() {
+    spans.clear();
+    text.clear();
+  }
+  // Drops buffers grown far beyond a typical call, so one huge call does not pin its memory.
+  void releaseLargeBuffers();
+};
+
 // Writes the entry text to `out`, giving the output of maskJsonValue (at depth 0) followed by
 // serializeLogEntry on the tree the tape was read from. Strings that need no change are
 // written straight from the metadata text. Answers whether the context's names, rules or
 // patterns changed anything: when not, the raw rendering of the same tape is the same text.
+// With `differences`, each value the masking touched is also written as the raw rendering
+// (no names, patterns or rules) would write it, so that the raw text can be assembled from
+// the masked one without a second walk.
 bool writeTapeEntry(std::string_view level, std::string_view message, std::string_view service,
                     double timestamp, const MetadataTape& tape,
                     const masking::MaskingContext& context, masking::KeyClassCache& keyClasses,
-                    masking::StringScratch& scratch, std::string& out);
+                    masking::StringScratch& scratch, std::string& out,
+                    RawDifferences* differences = nullptr);
+
+// The raw text: `masked` with each span of `differences` replaced by its raw bytes.
+std::string assembleRawText(std::string_view masked, const RawDifferences& differences);
 
 }  // namespace tv::json_metadata

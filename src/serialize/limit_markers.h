@@ -17,7 +17,11 @@ inline constexpr std::string_view kTruncatedKey = "_truncated";
 
 // "[{n} items omitted]", appended as an extra array item.
 inline std::string itemsOmittedMarker(uint64_t omitted) {
-  return "[" + std::to_string(omitted) + " items omitted]";
+  // Appended piece by piece: `"[" + std::string` trips a false -Wrestrict in GCC 12.
+  std::string marker(1, '[');
+  marker += std::to_string(omitted);
+  marker += " items omitted]";
+  return marker;
 }
 
 // "{n} keys omitted", the value of the extra "_truncated" member.

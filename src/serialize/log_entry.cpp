@@ -46,7 +46,7 @@ void LogEntryWriter::putFixed(size_t index) {
   }
 }
 
-bool LogEntryWriter::beginMember(std::string_view key) {
+bool LogEntryWriter::beginMember(std::string_view key, bool plainKey) {
   // Most keys differ from the next fixed key in their first byte, which settles the order.
   const bool beforeNextFixed =
       nextFixed_ == kFixedKeys.size() ||
@@ -57,7 +57,11 @@ bool LogEntryWriter::beginMember(std::string_view key) {
     if (nextFixed_ < kFixedKeys.size() && kFixedKeys[nextFixed_] == key) return false;
   }
   separate();
-  json::putJsonString(key, sink_);
+  if (plainKey) {
+    json::putJsonPlainString(key, sink_);
+  } else {
+    json::putJsonString(key, sink_);
+  }
   sink_.put(':');
   return true;
 }

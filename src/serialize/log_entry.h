@@ -25,8 +25,9 @@ class LogEntryWriter {
                  double timestamp, json::JsonSink& sink);
 
   // Writes the fixed members that sort before `key`, then the member's key and colon; the
-  // caller writes the value next. False, with nothing written, for a fixed key.
-  bool beginMember(std::string_view key);
+  // caller writes the value next. False, with nothing written, for a fixed key. `plainKey`
+  // tells that the key holds no byte that needs an escape, so it is copied without a scan.
+  bool beginMember(std::string_view key, bool plainKey = false);
 
   // The fixed members still due and the closing brace.
   void finish();

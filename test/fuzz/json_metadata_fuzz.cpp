@@ -194,7 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         tv::json_metadata::serializeFromJsonDual("info", "m", 1700000000123.0, "svc", metadataText);
     TV_FUZZ_CHECK(single == (masked ? *masked : invalid));
     TV_FUZZ_CHECK(dual.masked == (masked ? *masked : invalid));
-    TV_FUZZ_CHECK(dual.raw == (raw ? *raw : invalid));
+    TV_FUZZ_CHECK(dual.raw() == (raw ? *raw : invalid));
   }
   return 0;
 }

@@ -29,8 +29,9 @@ TEST(SerializeFromJsonDepthZero, OnlyTheMaskedRenderingShowsSensitiveAndRuleValu
   EXPECT_EQ(texts.masked, R"({"a":"[MAX_DEPTH]","card":"############4444",)" +
                               std::string(kLevelMessage) + R"(,"password":"[REDACTED]",)" +
                               std::string(kServiceTimestamp) + "}");
-  EXPECT_EQ(texts.raw, R"({"a":"[MAX_DEPTH]","card":"[MAX_DEPTH]",)" + std::string(kLevelMessage) +
-                           R"(,"password":"[MAX_DEPTH]",)" + std::string(kServiceTimestamp) + "}");
+  EXPECT_EQ(texts.raw(), R"({"a":"[MAX_DEPTH]","card":"[MAX_DEPTH]",)" +
+                             std::string(kLevelMessage) + R"(,"password":"[MAX_DEPTH]",)" +
+                             std::string(kServiceTimestamp) + "}");
 }
 
 TEST(SerializeFromJsonDepthZero, TheLimitMarkersAreCutByDepthToo) {

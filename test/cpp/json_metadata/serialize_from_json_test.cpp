@@ -40,7 +40,7 @@ TEST(SerializeFromJson, InvalidMetadataTextReplacesTheWholeEntry) {
     EXPECT_EQ(single(text), kInvalidMetadataText) << text;
     const DualTexts texts = dual(text);
     EXPECT_EQ(texts.masked, kInvalidMetadataText) << text;
-    EXPECT_EQ(texts.raw, kInvalidMetadataText) << text;
+    EXPECT_EQ(texts.raw(), kInvalidMetadataText) << text;
   }
   EXPECT_EQ(single(std::string(128, '[') + std::string(128, ']')), kInvalidMetadataText);
 }
@@ -50,7 +50,7 @@ TEST(SerializeFromJson, BlankOrNullMetadataGivesOnlyTheFourEntryKeys) {
     EXPECT_EQ(single(text), fixedOnly()) << text;
     const DualTexts texts = dual(text);
     EXPECT_EQ(texts.masked, fixedOnly()) << text;
-    EXPECT_EQ(texts.raw, fixedOnly()) << text;
+    EXPECT_EQ(texts.raw(), fixedOnly()) << text;
   }
 }
 
@@ -85,7 +85,7 @@ TEST(SerializeFromJson, TheKeysMarkerIsClassifiedLikeAnyKey) {
   EXPECT_NE(text.find(R"("k499":499)"), std::string::npos);
   EXPECT_EQ(text.find(R"("k500")"), std::string::npos);
   // Without the sensitive names the marker is an ordinary string, cut like any other.
-  EXPECT_NE(dual(wideObject(501)).raw.find(R"("_truncated":"1 keys ...")"), std::string::npos);
+  EXPECT_NE(dual(wideObject(501)).raw().find(R"("_truncated":"1 keys ...")"), std::string::npos);
 }
 
 TEST(SerializeFromJson, TheItemsMarkerIsCutLikeAnyString) {
@@ -104,10 +104,10 @@ TEST(SerializeFromJsonDual, RawKeepsWhatOnlyNamesPatternsAndRulesWouldHide) {
                 std::string(kLevelMessage) + R"(,"password":"[REDACTED]",)" +
                 R"("passwordHint":"[REDACTED]",)" + std::string(kServiceTimestamp) +
                 R"(,"user":"bob"})");
-  EXPECT_EQ(texts.raw, R"({"card":"4111222...","cardList":[1],"fruit":"banana",)" +
-                           std::string(kLevelMessage) + R"(,"password":"x",)" +
-                           R"("passwordHint":{"a":"longer ..."},)" +
-                           std::string(kServiceTimestamp) + R"(,"user":"bob"})");
+  EXPECT_EQ(texts.raw(), R"({"card":"4111222...","cardList":[1],"fruit":"banana",)" +
+                             std::string(kLevelMessage) + R"(,"password":"x",)" +
+                             R"("passwordHint":{"a":"longer ..."},)" +
+                             std::string(kServiceTimestamp) + R"(,"user":"bob"})");
 }
 
 TEST(SerializeFromJsonDual, BothRenderingsCarryTheSameEntryMembers) {
@@ -115,7 +115,7 @@ TEST(SerializeFromJsonDual, BothRenderingsCarryTheSameEntryMembers) {
   const std::string expected = R"({"level":"warn","message":"\"hi\"","service":"svc",)"
                                R"("timestamp":"2023-11-14T22:13:20.123+00:00"})";
   EXPECT_EQ(texts.masked, expected);
-  EXPECT_EQ(texts.raw, expected);
+  EXPECT_EQ(texts.raw(), expected);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST(SerializeFromJsonUnsanitized, RenderingsDifferOnlyWhereRulesApply) {
   const std::string rest = std::string(kLevelMessage) + R"(,"note":"a secret","password":"x",)" +
                            std::string(kServiceTimestamp) + "}";
   EXPECT_EQ(texts.masked, R"({"card":"############4444",)" + rest);
-  EXPECT_EQ(texts.raw, R"({"card":"4111222233334444",)" + rest);
+  EXPECT_EQ(texts.raw(), R"({"card":"4111222233334444",)" + rest);
   EXPECT_EQ(single(R"({"card":"4111222233334444","note":"a secret","password":"x"})"),
             texts.masked);
 }

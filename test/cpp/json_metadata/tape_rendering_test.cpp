@@ -42,15 +42,16 @@ std::optional<std::string> viaTree(std::string_view text, const MaskingContext& 
                                       maskJsonValue(std::move(limited), context, 0));
 }
 
-// `maskingApplied` receives writeTapeEntry's answer.
+// `maskingApplied` receives writeTapeEntry's answer; `differences`, when given, is recorded.
 std::optional<std::string> viaTape(MetadataTape& tape, std::string_view text,
-                                   const MaskingContext& context, bool* maskingApplied = nullptr) {
+                                   const MaskingContext& context, bool* maskingApplied = nullptr,
+                                   RawDifferences* differences = nullptr) {
   if (!tape.read(text, kMembers, kItems)) return std::nullopt;
   masking::KeyClassCache keyClasses;  // fresh: the test's configurations do not outlive the test
   masking::StringScratch scratch;
   std::string out;
-  const bool applied =
-      writeTapeEntry("info", "m\"x", "svc", 1.7e12, tape, context, keyClasses, scratch, out);
+  const bool applied = writeTapeEntry("info", "m\"x", "svc", 1.7e12, tape, context, keyClasses,
+                                      scratch, out, differences);
   if (maskingApplied) *maskingApplied = applied;
   return out;
 }
@@ -179,14 +180,18 @@ TEST(TapeRendering, WritesWhatTheTreePathWritesOnRandomMetadata) {
     if (round % 97 == 0) text += ",";  // invalid
     for (const config::CompiledConfig& config : configs) {
       bool maskingApplied = false;
+      RawDifferences differences;
       const MaskingContext masked = MaskingContext::masked(config);
       const MaskingContext raw = MaskingContext::raw(config);
-      const std::optional<std::string> maskedText = viaTape(tape, text, masked, &maskingApplied);
+      const std::optional<std::string> maskedText =
+          viaTape(tape, text, masked, &maskingApplied, &differences);
       const std::optional<std::string> rawText = viaTape(tape, text, raw);
       ASSERT_EQ(maskedText, viaTree(text, masked)) << text;
       ASSERT_EQ(rawText, viaTree(text, raw)) << text;
-      // A rendering that masked nothing is the raw one, which the dual call relies on.
       if (!maskedText) continue;
+      // The dual call builds its raw text from the masked one and the differences.
+      ASSERT_EQ(assembleRawText(*maskedText, differences), *rawText) << text;
+      ASSERT_EQ(differences.spans.empty(), !maskingApplied) << text;
       (maskingApplied ? applied : notApplied)++;
       if (!maskingApplied) {
         ASSERT_EQ(maskedText, rawText) << text;
