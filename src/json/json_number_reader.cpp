@@ -1,7 +1,10 @@
 #include "json/json_number_reader.h"
 
+#include <cfloat>
 #include <charconv>
 #include <limits>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 namespace tv::json {
@@ -12,9 +15,33 @@ bool isDigit(char c) {
   return static_cast<unsigned char>(c - '0') < 10;
 }
 
-const char* skipDigits(const char* p, const char* end) {
-  while (p < end && isDigit(*p)) ++p;
-  return p;
+uint64_t digitValue(char c) {
+  return static_cast<uint64_t>(c - '0');
+}
+
+// The largest integer literal that is Uint; a 20-digit literal fits when it sorts no later.
+constexpr std::string_view kUint64MaxText = "18446744073709551615";
+
+// At most this many digits always fit in the significand without wrapping.
+constexpr size_t kExactDigits = 19;
+
+// significand * 10^exponent when one IEEE operation on exact operands gives it, hence
+// correctly rounded: the significand at most 2^53 and the power of ten at most 10^22, both
+// exact doubles. Only where doubles are evaluated in their own precision.
+std::optional<double> exactlyScaled(uint64_t significand, int64_t exponent) {
+#if FLT_EVAL_METHOD == 0
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr int64_t kMaxPower = 22;
+  if (significand > (uint64_t{1} << 53) || exponent < -kMaxPower || exponent > kMaxPower) {
+    return std::nullopt;
+  }
+  const auto value = static_cast<double>(significand);
+  return exponent < 0 ? value / kPowers[-exponent] : value * kPowers[exponent];
+#else
+  return std::nullopt;
+#endif
 }
 
 // Far beyond every finite double's decimal exponent, small enough that sums never overflow.
@@ -49,59 +76,66 @@ NumberStatus readJsonNumber(const char*& cur, const char* end, JsonNumber& out) 
   if (negative) ++p;
   if (p == end || !isDigit(*p)) return NumberStatus::Malformed;
 
+  // The digits of the integer part and the fraction as one number; it wraps beyond 19 digits,
+  // where it is used only for a 20-digit integer that is checked to fit.
+  uint64_t significand = 0;
   LiteralShape shape{p, p, p, p, 0};
-  uint64_t magnitude = 0;
-  bool fitsUint64 = true;
   if (*p == '0') {
     ++p;  // a leading zero stands alone; a digit after it is left for the caller to reject
   } else {
-    for (; p < end && isDigit(*p); ++p) {
-      const uint64_t digit = static_cast<uint64_t>(*p - '0');
-      if (!fitsUint64) continue;
-      if (magnitude > (std::numeric_limits<uint64_t>::max() - digit) / 10) {
-        fitsUint64 = false;
-      } else {
-        magnitude = magnitude * 10 + digit;
-      }
-    }
+    for (; p < end && isDigit(*p); ++p) significand = significand * 10 + digitValue(*p);
   }
   shape.intEnd = p;
   shape.fracBegin = shape.fracEnd = p;
+  const auto intDigits = static_cast<size_t>(p - shape.intBegin);
 
-  bool integral = true;
-  if (p < end && *p == '.') {
-    ++p;
-    shape.fracBegin = p;
-    p = skipDigits(p, end);
-    if (p == shape.fracBegin) return NumberStatus::Malformed;
-    shape.fracEnd = p;
-    integral = false;
-  }
-  if (p < end && (*p == 'e' || *p == 'E')) {
-    ++p;
-    bool negativeExponent = false;
-    if (p < end && (*p == '+' || *p == '-')) negativeExponent = *p++ == '-';
-    const char* digits = p;
-    int64_t exponent = 0;
-    for (; p < end && isDigit(*p); ++p) {
-      if (exponent < kExponentCap) exponent = exponent * 10 + (*p - '0');
+  if (p == end || (*p != '.' && (*p | 0x20) != 'e')) {
+    cur = p;
+    const bool fitsUint64 = intDigits < kUint64MaxText.size() ||
+                            (intDigits == kUint64MaxText.size() &&
+                             std::string_view(shape.intBegin, intDigits) <= kUint64MaxText);
+    if (fitsUint64) {
+      if (!negative) {
+        out.kind = NumberKind::Uint;
+        out.uintValue = significand;
+        return NumberStatus::Ok;
+      }
+      if (significand != 0 && significand <= kInt64MinMagnitude) {
+        out.kind = NumberKind::Int;
+        out.intValue = significand == kInt64MinMagnitude ? std::numeric_limits<int64_t>::min()
+                                                         : -static_cast<int64_t>(significand);
+        return NumberStatus::Ok;
+      }
     }
-    if (p == digits) return NumberStatus::Malformed;
-    shape.exponent = negativeExponent ? -exponent : exponent;
-    integral = false;
+  } else {
+    if (*p == '.') {
+      ++p;
+      shape.fracBegin = p;
+      for (; p < end && isDigit(*p); ++p) significand = significand * 10 + digitValue(*p);
+      if (p == shape.fracBegin) return NumberStatus::Malformed;
+      shape.fracEnd = p;
+    }
+    if (p < end && (*p | 0x20) == 'e') {
+      ++p;
+      bool negativeExponent = false;
+      if (p < end && (*p == '+' || *p == '-')) negativeExponent = *p++ == '-';
+      const char* digits = p;
+      int64_t exponent = 0;
+      for (; p < end && isDigit(*p); ++p) {
+        if (exponent < kExponentCap) exponent = exponent * 10 + digitValue(*p);
+      }
+      if (p == digits) return NumberStatus::Malformed;
+      shape.exponent = negativeExponent ? -exponent : exponent;
+    }
+    cur = p;
   }
-  cur = p;
 
-  if (integral && fitsUint64) {
-    if (!negative) {
-      out.kind = NumberKind::Uint;
-      out.uintValue = magnitude;
-      return NumberStatus::Ok;
-    }
-    if (magnitude != 0 && magnitude <= kInt64MinMagnitude) {
-      out.kind = NumberKind::Int;
-      out.intValue = magnitude == kInt64MinMagnitude ? std::numeric_limits<int64_t>::min()
-                                                     : -static_cast<int64_t>(magnitude);
+  const auto fracDigits = static_cast<size_t>(shape.fracEnd - shape.fracBegin);
+  if (intDigits + fracDigits <= kExactDigits) {
+    if (const std::optional<double> value =
+            exactlyScaled(significand, shape.exponent - static_cast<int64_t>(fracDigits))) {
+      out.kind = NumberKind::Double;
+      out.doubleValue = negative ? -*value : *value;
       return NumberStatus::Ok;
     }
   }

@@ -76,6 +76,7 @@ JsonEvent JsonPullReader::readValue() {
       return open(kArray, State::FirstItemOrEnd, JsonEvent::BeginArray);
     case '"':
       ++cur_;
+      scratch_.clear();
       if (!readJsonString(cur_, end_, scratch_, string_)) return fail();
       state_ = State::AfterValue;
       return JsonEvent::String;
@@ -95,6 +96,7 @@ JsonEvent JsonPullReader::readValue() {
 JsonEvent JsonPullReader::readKey() {
   if (cur_ == end_ || *cur_ != '"') return fail();
   ++cur_;
+  scratch_.clear();
   if (!readJsonString(cur_, end_, scratch_, string_)) return fail();
   skipWhitespace();
   if (cur_ == end_ || *cur_ != ':') return fail();

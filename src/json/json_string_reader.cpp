@@ -6,6 +6,10 @@
 
 #include "unicode/utf8.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tv::json {
 
 namespace {
@@ -28,8 +32,22 @@ bool isSpecial(unsigned char byte) {
 }
 
 // First byte at or after `p` that ends a plain run: a quote, a backslash, a control byte or a
-// non-ASCII byte. Eight bytes at a time.
+// non-ASCII byte. Sixteen bytes at a time where SSE2 is there, then eight, then one.
 const char* findSpecial(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i space = _mm_set1_epi8(' ');
+  for (; end - p >= 16; p += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // A signed comparison: bytes of 0x80 and above are negative, so below the space too.
+    const __m128i special =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)),
+                     _mm_cmplt_epi8(block, space));
+    const auto mask = static_cast<uint32_t>(_mm_movemask_epi8(special));
+    if (mask != 0) return p + std::countr_zero(mask);
+  }
+#endif
   for (; end - p >= 8; p += 8) {
     uint64_t word;
     std::memcpy(&word, p, sizeof word);
@@ -126,16 +144,16 @@ bool readEscape(const char*& p, const char* end, std::string& out) {
 bool readJsonString(const char*& cur, const char* end, std::string& scratch,
                     std::string_view& out) {
   const char* p = cur;
-  const char* run = p;  // start of the bytes not yet copied to `scratch`
-  bool escaped = false;
+  const char* run = p;                      // start of the bytes not yet copied to `scratch`
+  size_t decodedStart = std::string::npos;  // where this literal's text begins in `scratch`
   for (;;) {
     p = findSpecial(p, end);
     if (p == end) break;
     const auto byte = static_cast<unsigned char>(*p);
     if (byte == '"') {
-      if (escaped) {
+      if (decodedStart != std::string::npos) {
         scratch.append(run, p);
-        out = scratch;
+        out = std::string_view(scratch).substr(decodedStart);
       } else {
         out = std::string_view(run, static_cast<size_t>(p - run));
       }
@@ -150,10 +168,7 @@ bool readJsonString(const char*& cur, const char* end, std::string& scratch,
       continue;
     }
     if (byte < 0x20) break;
-    if (!escaped) {
-      scratch.clear();
-      escaped = true;
-    }
+    if (decodedStart == std::string::npos) decodedStart = scratch.size();
     scratch.append(run, p);
     if (!readEscape(p, end, scratch)) break;
     run = p;

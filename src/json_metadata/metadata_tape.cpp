@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "json/json_pull_reader.h"
+#include "json/json_number_reader.h"
+#include "json/json_string_reader.h"
 #include "json_metadata/metadata_text.h"
 #include "json_metadata/trim_white_space.h"
 #include "serialize/limit_markers.h"
@@ -19,6 +20,20 @@ constexpr size_t kInsertionSortLimit = 24;
 constexpr size_t kKeptNodes = 16 * 1024;
 constexpr size_t kKeptBytes = 1024 * 1024;
 
+// JSON whitespace; compact text has none, so the first test usually ends the walk.
+const char* skipWhitespace(const char* p, const char* end) {
+  while (p != end && static_cast<unsigned char>(*p) <= ' ' &&
+         (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) {
+    ++p;
+  }
+  return p;
+}
+
+bool startsWith(const char* p, const char* end, std::string_view word) {
+  return static_cast<size_t>(end - p) >= word.size() &&
+         std::memcmp(p, word.data(), word.size()) == 0;
+}
+
 template <typename Vector>
 void releaseIfLarge(Vector& buffer, size_t keep) {
   if (buffer.capacity() > keep) Vector().swap(buffer);
@@ -26,39 +41,52 @@ void releaseIfLarge(Vector& buffer, size_t keep) {
 
 }  // namespace
 
-uint32_t MetadataTape::push(Kind kind) {
+MetadataTape::Node& MetadataTape::push(Kind kind) {
   const auto index = static_cast<uint32_t>(nodes_.size());
-  nodes_.push_back(Node{kind, false, false, index + 1, 0, 0, 0, 0, {0}});
-  if (!open_.empty() && kind != Kind::Key) {
-    Node& parent = nodes_[open_.back().node];
-    if (parent.kind == Kind::Array) ++parent.count;
-  }
-  return index;
+  return nodes_.emplace_back(Node{kind, false, false, index + 1, 0, 0, 0, 0, {0}});
 }
 
-// The reader's text is a view into the input or into its own scratch buffer (a string with
-// escapes), which the next string reuses: those texts are copied into the arena.
-void MetadataTape::pushText(Kind kind, std::string_view text) {
-  Node& node = nodes_[push(kind)];
-  node.textSize = text.size();
-  const char* inputBegin = input_.data();
-  if (text.data() >= inputBegin && text.data() + text.size() <= inputBegin + input_.size()) {
-    node.textOffset = static_cast<size_t>(text.data() - inputBegin);
-  } else {
-    node.inArena = true;
-    node.textOffset = arena_.size();
-    arena_.append(text);
-  }
+// A string literal whose opening quote is just before `p`. A literal without escapes stays a
+// view into the input; the others are decoded straight into the arena.
+const char* MetadataTape::readString(const char* p, const char* end, Kind kind) {
+  const size_t arenaSize = arena_.size();
+  std::string_view decoded;
+  if (!json::readJsonString(p, end, arena_, decoded)) return nullptr;
+  Node& node = push(kind);
+  node.textSize = decoded.size();
+  // Every escape decodes to at least one byte, so a literal with escapes always grows the arena.
+  node.inArena = arena_.size() != arenaSize;
+  node.textOffset = node.inArena ? arenaSize : static_cast<size_t>(decoded.data() - input_.data());
+  return p;
+}
+
+// A member's key and its colon, from `p` on; nullptr when they are not there.
+const char* MetadataTape::readKey(const char* p, const char* end) {
+  if (p == end || *p != '"') return nullptr;
+  const auto key = static_cast<uint32_t>(nodes_.size());
+  p = readString(p + 1, end, Kind::Key);
+  if (p == nullptr) return nullptr;
+  keyRun_.push_back(sortKey(key));
+  p = skipWhitespace(p, end);
+  if (p == end || *p != ':') return nullptr;
+  return p + 1;
 }
 
 MetadataTape::SortKey MetadataTape::sortKey(uint32_t key) const {
-  const std::string_view keyText = text(nodes_[key]);
+  const Node& node = nodes_[key];
+  const std::string_view keyText = text(node);
+  const size_t buffered = (node.inArena ? arena_.size() : input_.size()) - node.textOffset;
   unsigned char b[8] = {};
-  std::memcpy(b, keyText.data(), std::min(keyText.size(), sizeof b));
+  // Bytes after a key in its buffer are read along and then cleared: one load instead of a
+  // copy of the key's own length.
+  std::memcpy(b, keyText.data(), std::min(buffered, sizeof b));
   // Written out byte by byte, which compilers turn into one load (and a byte swap).
-  const uint64_t prefix = uint64_t{b[0]} << 56 | uint64_t{b[1]} << 48 | uint64_t{b[2]} << 40 |
-                          uint64_t{b[3]} << 32 | uint64_t{b[4]} << 24 | uint64_t{b[5]} << 16 |
-                          uint64_t{b[6]} << 8 | uint64_t{b[7]};
+  uint64_t prefix = uint64_t{b[0]} << 56 | uint64_t{b[1]} << 48 | uint64_t{b[2]} << 40 |
+                    uint64_t{b[3]} << 32 | uint64_t{b[4]} << 24 | uint64_t{b[5]} << 16 |
+                    uint64_t{b[6]} << 8 | uint64_t{b[7]};
+  if (keyText.size() < sizeof b) {
+    prefix &= keyText.empty() ? 0 : ~uint64_t{0} << (8 * (sizeof b - keyText.size()));
+  }
   return {prefix, key};
 }
 
@@ -66,7 +94,8 @@ MetadataTape::SortKey MetadataTape::sortKey(uint32_t key) const {
 void MetadataTape::sortKeys(SortKey* keys, size_t count) const {
   const auto less = [this](const SortKey& a, const SortKey& b) { return keyLess(a, b); };
   if (count > kInsertionSortLimit) {
-    std::stable_sort(keys, keys + count, less);
+    // Large objects are mostly written in key order already.
+    if (!std::is_sorted(keys, keys + count, less)) std::stable_sort(keys, keys + count, less);
     return;
   }
   for (size_t i = 1; i < count; ++i) {
@@ -77,49 +106,54 @@ void MetadataTape::sortKeys(SortKey* keys, size_t count) const {
   }
 }
 
-// The object's member order: its keys ascending, the last of a repeated key winning, cut to
-// `maxMembers` with the "_truncated" entry replacing or joining them, as limitJsonValue does.
-void MetadataTape::closeObject(const OpenContainer& open, uint32_t maxMembers) {
+// The innermost open object ends: its member order is its keys ascending, the last of a
+// repeated key winning, cut to `maxMembers` with the "_truncated" entry replacing or joining
+// them, as limitJsonValue does.
+void MetadataTape::closeObject(uint32_t maxMembers) {
+  const OpenContainer open = open_.back();
+  open_.pop_back();
+  SortKey* const keys = keyRun_.data() + open.keyRunStart;
   const size_t count = keyRun_.size() - open.keyRunStart;
-  const uint32_t* run = keyRun_.data() + open.keyRunStart;
-  sortKeys_.resize(count);
-  SortKey* keys = sortKeys_.data();
-  for (size_t i = 0; i < count; ++i) keys[i] = sortKey(run[i]);
-  bool ascending = true;
-  for (size_t i = 1; i < count && ascending; ++i) ascending = keyLess(keys[i - 1], keys[i]);
+  sortKeys(keys, count);
 
-  sorted_.clear();
-  if (ascending) {
-    sorted_.assign(run, run + count);
-  } else {
-    sortKeys(keys, count);
-    for (size_t i = 0; i < count; ++i) {
-      if (i + 1 < count && keys[i + 1].prefix == keys[i].prefix &&
-          text(nodes_[keys[i + 1].node]) == text(nodes_[keys[i].node])) {
-        continue;
-      }
-      sorted_.push_back(keys[i].node);
-    }
+  const size_t orderStart = order_.size();
+  order_.resize(orderStart + count + 1);  // room for the "_truncated" entry
+  uint32_t* const order = order_.data() + orderStart;
+  size_t members = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (i + 1 < count && sameKey(keys[i], keys[i + 1])) continue;
+    order[members++] = keys[i].node;
   }
   keyRun_.resize(open.keyRunStart);
 
   Node& object = nodes_[open.node];
   object.omitted = 0;
-  if (sorted_.size() > maxMembers) {
-    object.omitted = sorted_.size() - maxMembers;
-    sorted_.resize(maxMembers);
-    const auto at = std::lower_bound(
-        sorted_.begin(), sorted_.end(), serialize::kTruncatedKey,
+  if (members > maxMembers) {
+    object.omitted = members - maxMembers;
+    members = maxMembers;
+    uint32_t* const last = order + members;
+    uint32_t* const at = std::lower_bound(
+        order, last, serialize::kTruncatedKey,
         [this](uint32_t key, std::string_view truncated) { return text(nodes_[key]) < truncated; });
-    if (at != sorted_.end() && text(nodes_[*at]) == serialize::kTruncatedKey) {
-      *at = kTruncatedEntry;
-    } else {
-      sorted_.insert(at, kTruncatedEntry);
+    if (at == last || text(nodes_[*at]) != serialize::kTruncatedKey) {
+      std::copy_backward(at, last, last + 1);
+      ++members;
     }
+    *at = kTruncatedEntry;
   }
-  object.orderStart = static_cast<uint32_t>(order_.size());
-  object.count = static_cast<uint32_t>(sorted_.size());
-  order_.insert(order_.end(), sorted_.begin(), sorted_.end());
+  order_.resize(orderStart + members);
+  object.orderStart = static_cast<uint32_t>(orderStart);
+  object.count = static_cast<uint32_t>(members);
+  object.end = static_cast<uint32_t>(nodes_.size());
+}
+
+void MetadataTape::closeArray(uint32_t maxItems) {
+  const OpenContainer open = open_.back();
+  open_.pop_back();
+  Node& array = nodes_[open.node];
+  array.count = open.items;
+  array.omitted = open.items > maxItems ? open.items - maxItems : 0;
+  array.end = static_cast<uint32_t>(nodes_.size());
 }
 
 bool MetadataTape::read(std::string_view text, uint32_t maxMembers, uint32_t maxItems) {
@@ -130,63 +164,107 @@ bool MetadataTape::read(std::string_view text, uint32_t maxMembers, uint32_t max
   open_.clear();
   input_ = trimWhiteSpace(text);
   if (input_.empty() || input_ == "null") return true;
+  if (readValues(maxMembers, maxItems)) return true;
+  nodes_.clear();
+  return false;
+}
 
-  json::JsonPullReader& reader = reader_;
-  reader.reset(input_);
+// The language of json::JsonPullReader (strings and numbers are read by the same functions),
+// walked here without its events: the tape is the hot path of every JSON-metadata call, and
+// the tree path kept on the pull reader serves as the reference the tape is tested against.
+bool MetadataTape::readValues(uint32_t maxMembers, uint32_t maxItems) {
+  const char* p = input_.data();
+  const char* const end = p + input_.size();
   for (;;) {
-    switch (reader.next()) {
-      case json::JsonEvent::BeginObject:
-        open_.push_back({push(Kind::Object), static_cast<uint32_t>(keyRun_.size())});
+    // A value starts at `p`.
+    p = skipWhitespace(p, end);
+    if (p == end) return false;
+    switch (*p) {
+      case '{':
+        if (open_.size() >= kMaxMetadataNesting) return false;
+        open_.push_back(
+            {static_cast<uint32_t>(nodes_.size()), static_cast<uint32_t>(keyRun_.size()), 0, true});
+        push(Kind::Object);
+        p = skipWhitespace(p + 1, end);
+        if (p != end && *p == '}') {
+          ++p;
+          closeObject(maxMembers);
+          break;
+        }
+        p = readKey(p, end);
+        if (p == nullptr) return false;
+        continue;
+      case '[':
+        if (open_.size() >= kMaxMetadataNesting) return false;
+        open_.push_back({static_cast<uint32_t>(nodes_.size()), 0, 1, false});
+        push(Kind::Array);
+        p = skipWhitespace(p + 1, end);
+        if (p != end && *p == ']') {
+          ++p;
+          open_.back().items = 0;
+          closeArray(maxItems);
+          break;
+        }
+        continue;
+      case '"':
+        p = readString(p + 1, end, Kind::String);
+        if (p == nullptr) return false;
         break;
-      case json::JsonEvent::BeginArray:
-        open_.push_back({push(Kind::Array), 0});
+      case 't':
+        if (!startsWith(p, end, "true")) return false;
+        push(Kind::Bool).boolValue = true;
+        p += 4;
         break;
-      case json::JsonEvent::EndObject: {
-        const OpenContainer open = open_.back();
-        open_.pop_back();
-        closeObject(open, maxMembers);
-        nodes_[open.node].end = static_cast<uint32_t>(nodes_.size());
+      case 'f':
+        if (!startsWith(p, end, "false")) return false;
+        push(Kind::Bool);
+        p += 5;
         break;
-      }
-      case json::JsonEvent::EndArray: {
-        Node& array = nodes_[open_.back().node];
-        open_.pop_back();
-        array.end = static_cast<uint32_t>(nodes_.size());
-        array.omitted = array.count > maxItems ? array.count - maxItems : 0;
+      case 'n':
+        if (!startsWith(p, end, "null")) return false;
+        push(Kind::Null);
+        p += 4;
         break;
-      }
-      case json::JsonEvent::Key:
-        keyRun_.push_back(static_cast<uint32_t>(nodes_.size()));
-        pushText(Kind::Key, reader.stringValue());
-        break;
-      case json::JsonEvent::String:
-        pushText(Kind::String, reader.stringValue());
-        break;
-      case json::JsonEvent::Number: {
-        switch (reader.numberKind()) {
+      default: {
+        json::JsonNumber number;
+        if (json::readJsonNumber(p, end, number) != json::NumberStatus::Ok) return false;
+        switch (number.kind) {
           case json::NumberKind::Int:
-            nodes_[push(Kind::Int)].intValue = reader.intValue();
+            push(Kind::Int).intValue = number.intValue;
             break;
           case json::NumberKind::Uint:
-            nodes_[push(Kind::Uint)].uintValue = reader.uintValue();
+            push(Kind::Uint).uintValue = number.uintValue;
             break;
           case json::NumberKind::Double:
-            nodes_[push(Kind::Double)].doubleValue = reader.doubleValue();
+            push(Kind::Double).doubleValue = number.doubleValue;
             break;
         }
         break;
       }
-      case json::JsonEvent::Bool:
-        nodes_[push(Kind::Bool)].boolValue = reader.boolValue();
+    }
+    // A value ended: close the containers it ends, then go on to the next item or member.
+    for (;;) {
+      p = skipWhitespace(p, end);
+      if (open_.empty()) return p == end;
+      if (p == end) return false;
+      OpenContainer& open = open_.back();
+      if (*p == ',') {
+        if (!open.isObject) {
+          ++open.items;
+          ++p;
+          break;
+        }
+        p = readKey(skipWhitespace(p + 1, end), end);
+        if (p == nullptr) return false;
         break;
-      case json::JsonEvent::Null:
-        push(Kind::Null);
-        break;
-      case json::JsonEvent::End:
-        return true;
-      case json::JsonEvent::Error:
-        nodes_.clear();
-        return false;
+      }
+      if (*p != (open.isObject ? '}' : ']')) return false;
+      ++p;
+      if (open.isObject) {
+        closeObject(maxMembers);
+      } else {
+        closeArray(maxItems);
+      }
     }
   }
 }
@@ -196,8 +274,6 @@ void MetadataTape::releaseLargeBuffers() {
   releaseIfLarge(arena_, kKeptBytes);
   releaseIfLarge(order_, kKeptNodes);
   releaseIfLarge(keyRun_, kKeptNodes);
-  releaseIfLarge(sortKeys_, kKeptNodes);
-  releaseIfLarge(sorted_, kKeptNodes);
 }
 
 }  // namespace tv::json_metadata

@@ -61,6 +61,8 @@ class MetadataTape {
   struct OpenContainer {
     uint32_t node;
     uint32_t keyRunStart;  // objects: where their keys start in keyRun_
+    uint32_t items;        // arrays: items read so far
+    bool isObject;
   };
 
   // A key being ordered: its first eight bytes as a big-endian number (zero-padded), whose
@@ -70,9 +72,12 @@ class MetadataTape {
     uint32_t node;
   };
 
-  uint32_t push(Kind kind);
-  void pushText(Kind kind, std::string_view text);
-  void closeObject(const OpenContainer& open, uint32_t maxMembers);
+  bool readValues(uint32_t maxMembers, uint32_t maxItems);
+  const char* readKey(const char* p, const char* end);
+  const char* readString(const char* p, const char* end, Kind kind);
+  Node& push(Kind kind);
+  void closeObject(uint32_t maxMembers);
+  void closeArray(uint32_t maxItems);
   SortKey sortKey(uint32_t key) const;
   void sortKeys(SortKey* keys, size_t count) const;
   // Keys mostly differ in their first eight bytes, which are compared before the texts are.
@@ -80,15 +85,15 @@ class MetadataTape {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
     return text(nodes_[a.node]) < text(nodes_[b.node]);
   }
+  bool sameKey(const SortKey& a, const SortKey& b) const {
+    return a.prefix == b.prefix && text(nodes_[a.node]) == text(nodes_[b.node]);
+  }
 
   std::string_view input_;
-  json::JsonPullReader reader_{{}, kMaxMetadataNesting};
   std::vector<Node> nodes_;
   std::string arena_;  // decoded texts of strings with escapes
   std::vector<uint32_t> order_;
-  std::vector<uint32_t> keyRun_;  // key node indices of the open objects, innermost last
-  std::vector<SortKey> sortKeys_;
-  std::vector<uint32_t> sorted_;
+  std::vector<SortKey> keyRun_;  // keys of the open objects, innermost last
   std::vector<OpenContainer> open_;
 };
 
