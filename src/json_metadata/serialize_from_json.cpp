@@ -29,10 +29,14 @@ bool readTape(MetadataTape& tape, std::string_view metadataText) {
   return tape.read(metadataText, serialize::kMaxObjectMembers, serialize::kMaxArrayItems);
 }
 
-// The entry is usually about as long as the metadata text.
-std::string entryBuffer(std::string_view metadataText) {
+// Room for the whole entry in most calls, so the writer's buffer grows (and is copied) only
+// when masking lengthens the text: the fixed members, the entry's own texts and about as much
+// as the metadata text.
+std::string entryBuffer(std::string_view level, std::string_view message, std::string_view service,
+                        std::string_view metadataText) {
   std::string out;
-  out.reserve(serialize::kInitialEntryCapacity + metadataText.size());
+  out.reserve(serialize::kInitialEntryCapacity + level.size() + message.size() + service.size() +
+              metadataText.size());
   return out;
 }
 
@@ -43,7 +47,7 @@ std::string serializeFromJson(std::string level, std::string message, double tim
   const masking::MaskingContext context = masking::MaskingContext::masked(config::currentConfig());
   CallBuffers& buffers = callBuffers();
   if (!readTape(buffers.tape, metadataText)) return std::string(kInvalidMetadataText);
-  std::string out = entryBuffer(metadataText);
+  std::string out = entryBuffer(level, message, service, metadataText);
   writeTapeEntry(level, message, service, timestamp, buffers.tape, context, buffers.keyClasses,
                  buffers.scratch, out);
   buffers.tape.releaseLargeBuffers();
@@ -59,7 +63,7 @@ DualTexts serializeFromJsonDual(std::string level, std::string message, double t
   }
   // Read and limited once, and written once: the raw text is the masked one with the values
   // the masking changed written as the raw rendering writes them.
-  DualTexts texts{entryBuffer(metadataText), std::nullopt};
+  DualTexts texts{entryBuffer(level, message, service, metadataText), std::nullopt};
   RawDifferences& differences = buffers.rawDifferences;
   differences.clear();
   writeTapeEntry(level, message, service, timestamp, buffers.tape, context, buffers.keyClasses,

@@ -1,5 +1,6 @@
 #include "masking/key_class_cache.h"
 
+#include <bit>
 #include <cstring>
 
 namespace tv::masking {
@@ -11,35 +12,69 @@ constexpr size_t kSlots = 4096;
 constexpr size_t kMaxUsed = kSlots / 2;
 // Longer keys are classified every time rather than stored.
 constexpr size_t kMaxCachedKey = 128;
+constexpr size_t kHeadSize = 16;
 
-// Eight bytes at a time: a multiply-and-fold per word, the length mixed in.
-uint64_t hashKey(std::string_view key) {
-  constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
-  uint64_t hash = key.size() * kMultiplier;
-  const char* p = key.data();
-  size_t left = key.size();
-  const auto mix = [&](uint64_t word) {
-    hash = (hash ^ word) * kMultiplier;
-    hash ^= hash >> 29;
-  };
-  for (; left >= 8; p += 8, left -= 8) {
-    uint64_t word;
-    std::memcpy(&word, p, 8);
-    mix(word);
-  }
+constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
+
+inline uint64_t mix(uint64_t hash, uint64_t word) {
+  hash = (hash ^ word) * kMultiplier;
+  return hash ^ (hash >> 29);
+}
+
+inline uint64_t load64(const char* p) {
+  uint64_t word;
+  std::memcpy(&word, p, 8);
+  return word;
+}
+
+inline uint64_t load32(const char* p) {
+  uint32_t word;
+  std::memcpy(&word, p, 4);
+  return word;
+}
+
+// The head words, the size and the bytes after the head.
+uint64_t hashKey(std::string_view key, uint64_t first, uint64_t second) {
+  uint64_t hash = mix(mix(key.size() * kMultiplier, first), second);
+  const char* p = key.data() + kHeadSize;
+  size_t left = key.size() > kHeadSize ? key.size() - kHeadSize : 0;
+  for (; left >= 8; p += 8, left -= 8) hash = mix(hash, load64(p));
   if (left > 0) {
     uint64_t word = 0;
     std::memcpy(&word, p, left);
-    mix(word);
+    hash = mix(hash, word);
   }
   return hash;
 }
 
 }  // namespace
 
+// On a little-endian machine, overlapping loads shifted into place give the zero-padded bytes
+// without a variable-length copy: each byte of the key lands at its own position.
+KeyClassCache::KeyHead KeyClassCache::headOf(std::string_view key) {
+  const char* p = key.data();
+  const size_t n = key.size();
+  if (n >= kHeadSize) return {load64(p), load64(p + 8)};
+  if constexpr (std::endian::native == std::endian::little) {
+    if (n >= 8) return {load64(p), load64(p + n - 8) >> (8 * (kHeadSize - n))};
+    if (n >= 4) return {load32(p) | load32(p + n - 4) << (8 * (n - 4)), 0};
+    if (n > 0) {
+      const auto byte = [&](size_t i) { return uint64_t{static_cast<unsigned char>(p[i])}; };
+      return {byte(0) | byte(n / 2) << (8 * (n / 2)) | byte(n - 1) << (8 * (n - 1)), 0};
+    }
+    return {0, 0};
+  }
+  unsigned char bytes[kHeadSize] = {};
+  std::memcpy(bytes, p, n);
+  KeyHead head;
+  std::memcpy(&head.first, bytes, 8);
+  std::memcpy(&head.second, bytes + 8, 8);
+  return head;
+}
+
 void KeyClassCache::clear() {
-  slots_.assign(kSlots, Slot{});
-  keys_.clear();
+  slots_.assign(kSlots, Slot{{0, 0}, kUnused, 0, {}});
+  tails_.clear();
   used_ = 0;
 }
 
@@ -54,20 +89,20 @@ KeyClass KeyClassCache::classify(std::string_view key, const MaskingContext& con
     clear();
   }
 
-  const uint64_t hash = hashKey(key);
-  for (size_t i = hash & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
+  const KeyHead head = headOf(key);
+  const auto size = static_cast<uint32_t>(key.size());
+  const std::string_view tail = key.size() > kHeadSize ? key.substr(kHeadSize) : std::string_view();
+  for (size_t i = hashKey(key, head.first, head.second) & (kSlots - 1);;
+       i = (i + 1) & (kSlots - 1)) {
     Slot& slot = slots_[i];
-    if (!slot.used) {
-      slot.hash = hash;
-      slot.keyOffset = static_cast<uint32_t>(keys_.size());
-      slot.keySize = static_cast<uint32_t>(key.size());
-      slot.keyClass = classifyKey(key, context);
-      slot.used = true;
-      keys_.append(key);
+    if (slot.keySize == kUnused) {
+      slot = {head, size, static_cast<uint32_t>(tails_.size()), classifyKey(key, context)};
+      tails_.append(tail);
       ++used_;
       return slot.keyClass;
     }
-    if (slot.hash == hash && std::string_view(keys_).substr(slot.keyOffset, slot.keySize) == key) {
+    if (slot.keySize == size && slot.head.first == head.first && slot.head.second == head.second &&
+        (tail.empty() || std::string_view(tails_).substr(slot.tailOffset, tail.size()) == tail)) {
       return slot.keyClass;
     }
   }

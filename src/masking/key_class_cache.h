@@ -20,14 +20,23 @@ class KeyClassCache {
   KeyClass classify(std::string_view key, const MaskingContext& context);
 
  private:
-  struct Slot {
-    uint64_t hash = 0;
-    uint32_t keyOffset = 0;
-    uint32_t keySize = 0;
-    KeyClass keyClass;
-    bool used = false;
+  // A key's first 16 bytes, zero-padded, as two words: most keys are that short, so a lookup
+  // compares two words and the size instead of texts.
+  struct KeyHead {
+    uint64_t first;
+    uint64_t second;
   };
 
+  // `keySize` is kUnused in an empty slot. Bytes after the head live in `tails_`.
+  struct Slot {
+    KeyHead head;
+    uint32_t keySize;
+    uint32_t tailOffset;
+    KeyClass keyClass;
+  };
+  static constexpr uint32_t kUnused = UINT32_MAX;
+
+  static KeyHead headOf(std::string_view key);
   void clear();
 
   bool filledFor(const MaskingContext& context) const {
@@ -39,7 +48,7 @@ class KeyClassCache {
   const config::SensitiveNameSet* names_ = nullptr;
   const config::CompiledMaskRule* rules_ = nullptr;
   std::vector<Slot> slots_;
-  std::string keys_;
+  std::string tails_;
   size_t used_ = 0;
 };
 
