@@ -22,6 +22,14 @@ const withCpp = flag('cpp');
 const asExample = flag('example');
 
 const reference = createReference(config);
+
+// The bare add-on that shows what the host charges for our results, built beside ours by
+// `node tools/build.js --bench`; its rows are left out when it is missing.
+function loadHostFloor() {
+  const file = path.resolve(__dirname, '..', process.env.TV_ADDON_BUILD_DIR || 'build', 'host_floor.node');
+  return fs.existsSync(file) ? require(file) : undefined;
+}
+const hostFloor = loadHostFloor();
 const { level, message, service, timestamp } = entry;
 
 function peers() {
@@ -51,6 +59,21 @@ function contenders(metadata) {
     fastSerialize: () => addon.fastSerialize(level, message, timestamp, service, metadata),
     fastSerializeFromJson: () => addon.fastSerializeFromJson(level, message, timestamp, service, json),
     fastSerializeFromJsonDual: () => addon.fastSerializeFromJsonDual(level, message, timestamp, service, json),
+    ...hostFloorContenders(addon.fastSerializeFromJsonDual(level, message, timestamp, service, json)),
+  };
+}
+
+// The host's own cost of our two kinds of result for this workload's entry texts: a string,
+// and the dual object. (Workloads are measured one after the other, so the texts set here
+// serve this workload's rounds.)
+function hostFloorContenders(dual) {
+  const latin1 = (text) => /^[\x00-\xff]*$/.test(text);
+  if (!hostFloor || !latin1(dual.masked) || !latin1(dual.raw)) return {};
+  if (dual.raw === dual.masked) hostFloor.setTexts(dual.masked);
+  else hostFloor.setTexts(dual.masked, dual.raw);
+  return {
+    'host: string result': () => hostFloor.textResult(),
+    'host: dual object result': () => hostFloor.dualResult(),
   };
 }
 
@@ -142,10 +165,19 @@ function main() {
     if (only.length && !only.includes(name)) continue;
     rows.push(...benchWorkload(name, metadata));
   }
+  const nsOf = (workload, contender) => rows.find((r) => r.workload === workload && r.contender === contender)?.nsPerCall;
   const ratioTo = (workload, contender, base) => {
-    const a = rows.find((r) => r.workload === workload && r.contender === contender);
-    const b = rows.find((r) => r.workload === workload && r.contender === base);
-    return a && b ? a.nsPerCall / b.nsPerCall : undefined;
+    const a = nsOf(workload, contender);
+    const b = nsOf(workload, base);
+    return a !== undefined && b !== undefined ? a / b : undefined;
+  };
+  // The least dual/single could be: the single call plus what the host alone charges for
+  // turning its string into the dual object.
+  const dualFloor = (workload) => {
+    const single = nsOf(workload, 'fastSerializeFromJson');
+    const object = nsOf(workload, 'host: dual object result');
+    const string = nsOf(workload, 'host: string result');
+    return object === undefined ? undefined : (single + object - string) / single;
   };
   console.log(`${'workload'.padEnd(10)} ${'contender'.padEnd(32)} ${'ns/call'.padStart(11)} ${'x stringify'.padStart(12)}`);
   for (const r of rows) {
@@ -158,6 +190,7 @@ function main() {
       fromJsonVsStringify: ratioTo(w, 'fastSerializeFromJson', 'JSON.stringify (no masking)'),
       fastSerializeVsReference: ratioTo(w, 'fastSerialize', 'JS reference from object'),
       dualVsSingle: ratioTo(w, 'fastSerializeFromJsonDual', 'fastSerializeFromJson'),
+      dualVsSingleFloor: dualFloor(w),
     };
     // The goals: from JSON text 6 times the reference (and under the unmasked floor where it
     // is asked), from an object a fraction of the reference, the dual call under 1.35 singles.
@@ -171,13 +204,14 @@ function main() {
     return figures;
   });
   const mark = (ok) => (ok === undefined ? ' ' : ok ? ' ' : '!');
-  console.log('\nworkload   reference/fromJson  fromJson/stringify  fastSerialize/reference  dual/single   (! = goal missed)');
+  console.log('\nworkload   reference/fromJson  fromJson/stringify  fastSerialize/reference  dual/single  host floor   (! = goal missed)');
   for (const s of summary) {
     console.log(
       `${s.workload.padEnd(10)} ${s.fromJsonVsReference.toFixed(2).padStart(17)}${mark(s.met.fromJsonVsReference)}` +
         ` ${s.fromJsonVsStringify.toFixed(2).padStart(18)}${mark(s.met.fromJsonVsStringify)}` +
         ` ${s.fastSerializeVsReference.toFixed(2).padStart(23)}${mark(s.met.fastSerializeVsReference)}` +
-        ` ${s.dualVsSingle.toFixed(2).padStart(11)}${mark(s.met.dualVsSingle)}`,
+        ` ${s.dualVsSingle.toFixed(2).padStart(11)}${mark(s.met.dualVsSingle)}` +
+        ` ${s.dualVsSingleFloor === undefined ? '        -' : s.dualVsSingleFloor.toFixed(2).padStart(10)}`,
     );
   }
   const result = {

@@ -1,0 +1,71 @@
+// A bare add-on that measures what the host charges for the results the real add-on hands
+// back, with none of our work around it: a text made into a host string, and the dual result
+// (its string or strings put into a new object as `masked` and `raw`, with the same Node-API
+// calls). The difference is a floor under the cost a dual call adds to a single call.
+
+#include <node_api.h>
+
+#include <string>
+
+namespace {
+
+// The texts later results are made from (Latin-1 characters only): the single result and
+// the dual result's `masked`, and its `raw` when that differs.
+std::string maskedText;
+std::string rawText;
+bool rawIsMasked = true;
+
+std::string readLatin1(napi_env env, napi_value value) {
+  size_t length = 0;
+  napi_get_value_string_latin1(env, value, nullptr, 0, &length);
+  std::string text(length + 1, '\0');
+  napi_get_value_string_latin1(env, value, text.data(), length + 1, &length);
+  text.resize(length);
+  return text;
+}
+
+// setTexts(masked[, raw])
+napi_value setTexts(napi_env env, napi_callback_info info) {
+  size_t argc = 2;
+  napi_value argv[2] = {nullptr, nullptr};
+  napi_get_cb_info(env, info, &argc, argv, nullptr, nullptr);
+  maskedText = readLatin1(env, argv[0]);
+  rawIsMasked = argc < 2;
+  rawText = rawIsMasked ? std::string() : readLatin1(env, argv[1]);
+  return nullptr;
+}
+
+napi_value makeString(napi_env env, const std::string& text) {
+  napi_value value = nullptr;
+  napi_create_string_latin1(env, text.data(), text.size(), &value);
+  return value;
+}
+
+napi_value textResult(napi_env env, napi_callback_info) {
+  return makeString(env, maskedText);
+}
+
+// As the add-on does: one host string when the texts are equal, two otherwise.
+napi_value dualResult(napi_env env, napi_callback_info) {
+  napi_value masked = makeString(env, maskedText);
+  napi_value object = nullptr;
+  napi_create_object(env, &object);
+  napi_set_named_property(env, object, "masked", masked);
+  napi_set_named_property(env, object, "raw", rawIsMasked ? masked : makeString(env, rawText));
+  return object;
+}
+
+void exportFunction(napi_env env, napi_value exports, const char* name, napi_callback callback) {
+  napi_value function = nullptr;
+  napi_create_function(env, name, NAPI_AUTO_LENGTH, callback, nullptr, &function);
+  napi_set_named_property(env, exports, name, function);
+}
+
+}  // namespace
+
+extern "C" NAPI_MODULE_EXPORT napi_value napi_register_module_v1(napi_env env, napi_value exports) {
+  exportFunction(env, exports, "setTexts", setTexts);
+  exportFunction(env, exports, "textResult", textResult);
+  exportFunction(env, exports, "dualResult", dualResult);
+  return exports;
+}
