@@ -1,6 +1,7 @@
 #include "json_metadata/tape_rendering.h"
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "json/json_writer.h"
@@ -264,15 +265,23 @@ void RawDifferences::releaseLargeBuffers() {
 }
 
 std::string assembleRawText(std::string_view masked, const RawDifferences& differences) {
-  std::string raw;
-  raw.reserve(masked.size() + differences.text.size());
+  size_t size = masked.size();
+  for (const RawDifferences::Span& span : differences.spans) {
+    size = size - (span.maskedEnd - span.maskedBegin) + (span.rawEnd - span.rawBegin);
+  }
+  std::string raw(size, '\0');
+  char* o = raw.data();
+  const auto copy = [&o](const char* from, size_t count) {
+    std::memcpy(o, from, count);
+    o += count;
+  };
   size_t copied = 0;
   for (const RawDifferences::Span& span : differences.spans) {
-    raw.append(masked, copied, span.maskedBegin - copied);
-    raw.append(differences.text, span.rawBegin, span.rawEnd - span.rawBegin);
+    copy(masked.data() + copied, span.maskedBegin - copied);
+    copy(differences.text.data() + span.rawBegin, span.rawEnd - span.rawBegin);
     copied = span.maskedEnd;
   }
-  raw.append(masked, copied);
+  copy(masked.data() + copied, masked.size() - copied);
   return raw;
 }
 

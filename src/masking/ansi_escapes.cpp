@@ -8,9 +8,15 @@
 // - Otherwise the character after the group is the final character if it qualifies; if not,
 //   backtracking gives the group's last digit back as the final character; with no digit at
 //   all there is no match.
+#include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "masking/string_treatment.h"
+#include "unicode/byte_words.h"
 
 namespace tv::masking {
 namespace {
@@ -120,10 +126,32 @@ class IntroducerFinder {
 
 }  // namespace
 
+// Every string value passes here, most of them short: one pass for both bytes, sixteen or
+// eight at a time, costs less than two library searches.
 bool mayHoldAnsiEscape(std::string_view text) {
-  if (text.empty()) return false;
-  return std::memchr(text.data(), kEsc, text.size()) != nullptr ||
-         std::memchr(text.data(), kCsiLead, text.size()) != nullptr;
+  const char* p = text.data();
+  size_t left = text.size();
+#if defined(__SSE2__)
+  const __m128i esc = _mm_set1_epi8(static_cast<char>(kEsc));
+  const __m128i csiLead = _mm_set1_epi8(static_cast<char>(kCsiLead));
+  for (; left >= 16; p += 16, left -= 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(chunk, esc), _mm_cmpeq_epi8(chunk, csiLead));
+    if (_mm_movemask_epi8(hits) != 0) return true;
+  }
+#endif
+  const auto holdsOne = [](uint64_t word) {
+    return unicode::wordHasByte(word, kEsc) || unicode::wordHasByte(word, kCsiLead);
+  };
+  if (left >= 8) {
+    // The last eight bytes overlap the first eight when fewer than sixteen are left.
+    return holdsOne(unicode::loadWord64(p)) || holdsOne(unicode::loadWord64(p + left - 8));
+  }
+  for (; left > 0; ++p, --left) {
+    const auto byte = static_cast<unsigned char>(*p);
+    if (byte == kEsc || byte == kCsiLead) return true;
+  }
+  return false;
 }
 
 void stripAnsiEscapes(std::string& text) {

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "unicode/byte_words.h"
+
 namespace tv::masking {
 
 namespace {
@@ -21,24 +23,12 @@ inline uint64_t mix(uint64_t hash, uint64_t word) {
   return hash ^ (hash >> 29);
 }
 
-inline uint64_t load64(const char* p) {
-  uint64_t word;
-  std::memcpy(&word, p, 8);
-  return word;
-}
-
-inline uint64_t load32(const char* p) {
-  uint32_t word;
-  std::memcpy(&word, p, 4);
-  return word;
-}
-
 // The head words, the size and the bytes after the head.
 uint64_t hashKey(std::string_view key, uint64_t first, uint64_t second) {
   uint64_t hash = mix(mix(key.size() * kMultiplier, first), second);
   const char* p = key.data() + kHeadSize;
   size_t left = key.size() > kHeadSize ? key.size() - kHeadSize : 0;
-  for (; left >= 8; p += 8, left -= 8) hash = mix(hash, load64(p));
+  for (; left >= 8; p += 8, left -= 8) hash = mix(hash, unicode::loadWord64(p));
   if (left > 0) {
     uint64_t word = 0;
     std::memcpy(&word, p, left);
@@ -54,10 +44,12 @@ uint64_t hashKey(std::string_view key, uint64_t first, uint64_t second) {
 KeyClassCache::KeyHead KeyClassCache::headOf(std::string_view key) {
   const char* p = key.data();
   const size_t n = key.size();
-  if (n >= kHeadSize) return {load64(p), load64(p + 8)};
+  if (n >= kHeadSize) return {unicode::loadWord64(p), unicode::loadWord64(p + 8)};
   if constexpr (std::endian::native == std::endian::little) {
-    if (n >= 8) return {load64(p), load64(p + n - 8) >> (8 * (kHeadSize - n))};
-    if (n >= 4) return {load32(p) | load32(p + n - 4) << (8 * (n - 4)), 0};
+    if (n >= 8)
+      return {unicode::loadWord64(p), unicode::loadWord64(p + n - 8) >> (8 * (kHeadSize - n))};
+    if (n >= 4)
+      return {unicode::loadWord32(p) | unicode::loadWord32(p + n - 4) << (8 * (n - 4)), 0};
     if (n > 0) {
       const auto byte = [&](size_t i) { return uint64_t{static_cast<unsigned char>(p[i])}; };
       return {byte(0) | byte(n / 2) << (8 * (n / 2)) | byte(n - 1) << (8 * (n - 1)), 0};

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "unicode/byte_words.h"
 #include "unicode/unicode_tables.h"
 #include "unicode/utf8.h"
 
@@ -11,23 +12,15 @@ namespace tv::unicode {
 
 namespace {
 
-constexpr uint64_t kOnes = 0x0101010101010101ULL;
-constexpr uint64_t kHighBits = 0x8080808080808080ULL;
 constexpr char32_t kCapitalSigma = 0x03A3;
 constexpr char32_t kSmallSigma = 0x03C3;
 constexpr char32_t kFinalSigma = 0x03C2;
 
-uint64_t load8(const char* p) {
-  uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
-
 // Sets the high bit of every byte that is 'A'-'Z'. The bytes must be ASCII: the sums stay
 // below 0x100 per byte, so no carry crosses into the next one.
 uint64_t upperCaseBytes(uint64_t asciiWord) {
-  const uint64_t atLeastA = asciiWord + kOnes * (0x80 - 'A');
-  const uint64_t aboveZ = asciiWord + kOnes * (0x80 - 'Z' - 1);
+  const uint64_t atLeastA = asciiWord + kLowBits * (0x80 - 'A');
+  const uint64_t aboveZ = asciiWord + kLowBits * (0x80 - 'Z' - 1);
   return atLeastA & ~aboveZ & kHighBits;
 }
 
@@ -145,15 +138,15 @@ bool isPlainLowerAscii(std::string_view text) {
   const char* p = text.data();
   const size_t size = text.size();
   if (size < 8) return !mayChange(loadShort(p, size));
-  uint64_t seen = mayChange(load8(p + size - 8));
-  for (size_t pos = 0; pos + 8 <= size; pos += 8) seen |= mayChange(load8(p + pos));
+  uint64_t seen = mayChange(loadWord64(p + size - 8));
+  for (size_t pos = 0; pos + 8 <= size; pos += 8) seen |= mayChange(loadWord64(p + pos));
   return seen == 0;
 }
 
 // The position of the first character that lower-casing changes, or text.size().
 size_t firstChange(std::string_view text) {
   size_t pos = 0;
-  while (pos + 8 <= text.size() && !mayChange(load8(text.data() + pos))) pos += 8;
+  while (pos + 8 <= text.size() && !mayChange(loadWord64(text.data() + pos))) pos += 8;
   while (pos < text.size()) {
     const auto byte = static_cast<unsigned char>(text[pos]);
     if (byte < 0x80) {
@@ -176,7 +169,7 @@ size_t firstChange(std::string_view text) {
 void lowerAsciiInPlace(char* p, size_t size) {
   size_t pos = 0;
   for (; pos + 8 <= size; pos += 8) {
-    const uint64_t word = load8(p + pos);
+    const uint64_t word = loadWord64(p + pos);
     const uint64_t lowered = word | (upperCaseBytes(word) >> 2);
     std::memcpy(p + pos, &lowered, sizeof lowered);
   }

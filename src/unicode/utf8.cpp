@@ -6,19 +6,9 @@
 #include <emmintrin.h>
 #endif
 
+#include "unicode/byte_words.h"
+
 namespace tv::unicode {
-
-namespace {
-
-constexpr uint64_t kHighBits = 0x8080808080808080ULL;
-
-uint64_t load8(const char* p) {
-  uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
-
-}  // namespace
 
 DecodedChar decodeUtf8Before(std::string_view text, size_t end) {
   size_t start = end - 1;
@@ -40,7 +30,7 @@ bool isAscii(std::string_view text) {
   }
 #endif
   for (; left >= 8; p += 8, left -= 8) {
-    if (load8(p) & kHighBits) return false;
+    if (loadWord64(p) & kHighBits) return false;
   }
   for (; left > 0; ++p, --left) {
     if (static_cast<unsigned char>(*p) >= 0x80) return false;
@@ -54,7 +44,7 @@ bool utf8ToLatin1(std::string_view text, std::string& out) {
   const unsigned char* const end = p + text.size();
   char* o = out.data();
   while (p != end) {
-    if (end - p >= 8 && (load8(reinterpret_cast<const char*>(p)) & kHighBits) == 0) {
+    if (end - p >= 8 && (loadWord64(reinterpret_cast<const char*>(p)) & kHighBits) == 0) {
       std::memcpy(o, p, 8);
       p += 8;
       o += 8;
@@ -77,7 +67,7 @@ bool utf8ToLatin1(std::string_view text, std::string& out) {
 bool isValidUtf8(std::string_view text) {
   size_t pos = 0;
   while (pos < text.size()) {
-    if (pos + 8 <= text.size() && (load8(text.data() + pos) & kHighBits) == 0) {
+    if (pos + 8 <= text.size() && (loadWord64(text.data() + pos) & kHighBits) == 0) {
       pos += 8;
       continue;
     }

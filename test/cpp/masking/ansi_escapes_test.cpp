@@ -123,5 +123,22 @@ TEST(StripAnsiEscapes, EqualsTheEscapePatternOnRandomText) {
   }
 }
 
+// The filter in front of the scanner must never miss an introducer: each of the two bytes at
+// every position of texts of every length the word and vector loops cover.
+TEST(MayHoldAnsiEscape, FindsAnIntroducerByteAtEveryPosition) {
+  for (size_t size = 0; size <= 40; ++size) {
+    const std::string plain(size, 'a');
+    EXPECT_FALSE(mayHoldAnsiEscape(plain)) << size;
+    for (size_t at = 0; at < size; ++at) {
+      for (const char byte : {'\x1b', '\xc2'}) {
+        std::string text = plain;
+        text[at] = byte;
+        EXPECT_TRUE(mayHoldAnsiEscape(text)) << "size " << size << " at " << at;
+      }
+    }
+  }
+  EXPECT_FALSE(mayHoldAnsiEscape("\x1a\x1c\xc1\xc3\x9b[31m caf\xc3\xa9 \xe2\x80\xa8"));
+}
+
 }  // namespace
 }  // namespace tv::masking
