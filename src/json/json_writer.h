@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "json/json_value.h"
+#include "unicode/byte_words.h"
 
 namespace tv::json {
 
@@ -39,7 +40,7 @@ class JsonSink {
   }
   void put(const char* text, size_t n) {
     ensure(n);
-    std::memcpy(cur_, text, n);
+    unicode::copyBytes(cur_, text, n);
     cur_ += n;
   }
   void put(std::string_view text) { put(text.data(), text.size()); }
@@ -63,7 +64,7 @@ inline void putJsonPlainString(std::string_view text, JsonSink& sink) {
   sink.ensure(text.size() + 2);
   char* o = sink.cursor();
   *o++ = '"';
-  std::memcpy(o, text.data(), text.size());
+  unicode::copyBytes(o, text.data(), text.size());
   o += text.size();
   *o++ = '"';
   sink.advanceTo(o);

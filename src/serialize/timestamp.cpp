@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -57,9 +58,20 @@ CivilDate civilFromDays(int64_t days) {
   return {year, month, day};
 }
 
-inline char* putTwoDigits(char* o, unsigned value) {
-  *o++ = static_cast<char>('0' + value / 10);
-  *o++ = static_cast<char>('0' + value % 10);
+// "00" to "99", so that two digits cost one lookup rather than a division.
+constexpr struct TwoDigitTable {
+  char text[200];
+  constexpr TwoDigitTable() : text{} {
+    for (int i = 0; i < 100; ++i) {
+      text[2 * i] = static_cast<char>('0' + i / 10);
+      text[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+  }
+} kTwoDigits;
+
+inline char* putTwoDigits(char* o, unsigned value) {  // value < 100
+  *o++ = kTwoDigits.text[2 * value];
+  *o++ = kTwoDigits.text[2 * value + 1];
   return o;
 }
 
@@ -76,18 +88,21 @@ char* putDateText(int64_t ms, char* buf) {
 
   char* o = buf;
   int64_t year = date.year;
-  if (year < 0 || year > 9999) {
+  if (year >= 0 && year <= 9999) {  // nearly every timestamp
+    o = putTwoDigits(o, static_cast<unsigned>(year / 100));
+    o = putTwoDigits(o, static_cast<unsigned>(year % 100));
+  } else {
     *o++ = year < 0 ? '-' : '+';
     if (year < 0) year = -year;
+    char yearDigits[8];
+    int count = 0;
+    do {
+      yearDigits[count++] = static_cast<char>('0' + year % 10);
+      year /= 10;
+    } while (year != 0);
+    for (int i = count; i < 4; ++i) *o++ = '0';
+    while (count > 0) *o++ = yearDigits[--count];
   }
-  char yearDigits[8];
-  int count = 0;
-  do {
-    yearDigits[count++] = static_cast<char>('0' + year % 10);
-    year /= 10;
-  } while (year != 0);
-  for (int i = count; i < 4; ++i) *o++ = '0';
-  while (count > 0) *o++ = yearDigits[--count];
   *o++ = '-';
   o = putTwoDigits(o, date.month);
   *o++ = '-';
@@ -103,8 +118,8 @@ char* putDateText(int64_t ms, char* buf) {
     *o++ = static_cast<char>('0' + millis / 100);
     o = putTwoDigits(o, millis % 100);
   }
-  for (char c : {'+', '0', '0', ':', '0', '0'}) *o++ = c;
-  return o;
+  std::memcpy(o, "+00:00", 6);
+  return o + 6;
 }
 
 bool isRepresentable(int64_t ms) {
