@@ -1,6 +1,5 @@
 #include "json/json_number_reader.h"
 
-#include <cfloat>
 #include <charconv>
 #include <limits>
 #include <optional>
@@ -11,9 +10,8 @@ namespace tv::json {
 
 namespace {
 
-bool isDigit(char c) {
-  return static_cast<unsigned char>(c - '0') < 10;
-}
+using number_scan::exactlyScaled;
+using number_scan::isDigit;
 
 uint64_t digitValue(char c) {
   return static_cast<uint64_t>(c - '0');
@@ -21,28 +19,6 @@ uint64_t digitValue(char c) {
 
 // The largest integer literal that is Uint; a 20-digit literal fits when it sorts no later.
 constexpr std::string_view kUint64MaxText = "18446744073709551615";
-
-// At most this many digits always fit in the significand without wrapping.
-constexpr size_t kExactDigits = 19;
-
-// significand * 10^exponent when one IEEE operation on exact operands gives it, hence
-// correctly rounded: the significand at most 2^53 and the power of ten at most 10^22, both
-// exact doubles. Only where doubles are evaluated in their own precision.
-std::optional<double> exactlyScaled(uint64_t significand, int64_t exponent) {
-#if FLT_EVAL_METHOD == 0
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  constexpr int64_t kMaxPower = 22;
-  if (significand > (uint64_t{1} << 53) || exponent < -kMaxPower || exponent > kMaxPower) {
-    return std::nullopt;
-  }
-  const auto value = static_cast<double>(significand);
-  return exponent < 0 ? value / kPowers[-exponent] : value * kPowers[exponent];
-#else
-  return std::nullopt;
-#endif
-}
 
 // Far beyond every finite double's decimal exponent, small enough that sums never overflow.
 constexpr int64_t kExponentCap = 1'000'000'000;
@@ -69,7 +45,7 @@ int64_t orderOfMagnitude(const LiteralShape& shape) {
 
 }  // namespace
 
-NumberStatus readJsonNumber(const char*& cur, const char* end, JsonNumber& out) {
+NumberStatus number_scan::readAny(const char*& cur, const char* end, JsonNumber& out) {
   const char* const start = cur;
   const char* p = cur;
   const bool negative = *p == '-';
@@ -131,7 +107,7 @@ NumberStatus readJsonNumber(const char*& cur, const char* end, JsonNumber& out) 
   }
 
   const auto fracDigits = static_cast<size_t>(shape.fracEnd - shape.fracBegin);
-  if (intDigits + fracDigits <= kExactDigits) {
+  if (intDigits + fracDigits <= static_cast<size_t>(number_scan::kDigitsThatFit)) {
     if (const std::optional<double> value =
             exactlyScaled(significand, shape.exponent - static_cast<int64_t>(fracDigits))) {
       out.kind = NumberKind::Double;

@@ -34,6 +34,24 @@ bool startsWith(const char* p, const char* end, std::string_view word) {
          std::memcmp(p, word.data(), word.size()) == 0;
 }
 
+// The first eight bytes of `key` as a big-endian number, zero-padded; `readable` bytes from
+// its start may be read. Bytes after the key are loaded along and then cleared, so that a key
+// followed by more text costs one load.
+uint64_t keyPrefix(std::string_view key, size_t readable) {
+  unsigned char b[8] = {};
+  if (readable >= sizeof b) {
+    std::memcpy(b, key.data(), sizeof b);
+  } else {
+    std::memcpy(b, key.data(), readable);
+  }
+  // Written out byte by byte, which compilers turn into one load (and a byte swap).
+  const uint64_t prefix = uint64_t{b[0]} << 56 | uint64_t{b[1]} << 48 | uint64_t{b[2]} << 40 |
+                          uint64_t{b[3]} << 32 | uint64_t{b[4]} << 24 | uint64_t{b[5]} << 16 |
+                          uint64_t{b[6]} << 8 | uint64_t{b[7]};
+  if (key.size() >= sizeof b) return prefix;
+  return prefix & ~(~uint64_t{0} >> (8 * key.size()));
+}
+
 template <typename Vector>
 void releaseIfLarge(Vector& buffer, size_t keep) {
   if (buffer.capacity() > keep) Vector().swap(buffer);
@@ -41,16 +59,17 @@ void releaseIfLarge(Vector& buffer, size_t keep) {
 
 }  // namespace
 
-MetadataTape::Node& MetadataTape::push(Kind kind) {
+[[gnu::always_inline]] inline MetadataTape::Node& MetadataTape::push(Kind kind) {
   const auto index = static_cast<uint32_t>(nodes_.size());
   return nodes_.emplace_back(Node{kind, false, false, index + 1, 0, 0, 0, 0, {0}});
 }
 
 // A string literal whose opening quote is just before `p`. A literal without escapes stays a
 // view into the input; the others are decoded straight into the arena.
-const char* MetadataTape::readString(const char* p, const char* end, Kind kind) {
+[[gnu::always_inline]] inline const char* MetadataTape::readString(const char* p, const char* end,
+                                                                   Kind kind,
+                                                                   std::string_view& decoded) {
   const size_t arenaSize = arena_.size();
-  std::string_view decoded;
   if (!json::readJsonString(p, end, arena_, decoded)) return nullptr;
   Node& node = push(kind);
   node.textSize = decoded.size();
@@ -61,33 +80,19 @@ const char* MetadataTape::readString(const char* p, const char* end, Kind kind) 
 }
 
 // A member's key and its colon, from `p` on; nullptr when they are not there.
-const char* MetadataTape::readKey(const char* p, const char* end) {
+[[gnu::always_inline]] inline const char* MetadataTape::readKey(const char* p, const char* end) {
   if (p == end || *p != '"') return nullptr;
   const auto key = static_cast<uint32_t>(nodes_.size());
-  p = readString(p + 1, end, Kind::Key);
+  std::string_view text;
+  p = readString(p + 1, end, Kind::Key, text);
   if (p == nullptr) return nullptr;
-  keyRun_.push_back(sortKey(key));
+  // A key in the input has the rest of the input after it; one in the arena ends the arena.
+  const size_t readable =
+      nodes_[key].inArena ? text.size() : static_cast<size_t>(end - text.data());
+  keyRun_.push_back({keyPrefix(text, readable), key});
   p = skipWhitespace(p, end);
   if (p == end || *p != ':') return nullptr;
   return p + 1;
-}
-
-MetadataTape::SortKey MetadataTape::sortKey(uint32_t key) const {
-  const Node& node = nodes_[key];
-  const std::string_view keyText = text(node);
-  const size_t buffered = (node.inArena ? arena_.size() : input_.size()) - node.textOffset;
-  unsigned char b[8] = {};
-  // Bytes after a key in its buffer are read along and then cleared: one load instead of a
-  // copy of the key's own length.
-  std::memcpy(b, keyText.data(), std::min(buffered, sizeof b));
-  // Written out byte by byte, which compilers turn into one load (and a byte swap).
-  uint64_t prefix = uint64_t{b[0]} << 56 | uint64_t{b[1]} << 48 | uint64_t{b[2]} << 40 |
-                    uint64_t{b[3]} << 32 | uint64_t{b[4]} << 24 | uint64_t{b[5]} << 16 |
-                    uint64_t{b[6]} << 8 | uint64_t{b[7]};
-  if (keyText.size() < sizeof b) {
-    prefix &= keyText.empty() ? 0 : ~uint64_t{0} << (8 * (sizeof b - keyText.size()));
-  }
-  return {prefix, key};
 }
 
 // Stable order of the keys (equal keys keep their text order).
@@ -117,31 +122,30 @@ void MetadataTape::closeObject(uint32_t maxMembers) {
   sortKeys(keys, count);
 
   const size_t orderStart = order_.size();
-  order_.resize(orderStart + count + 1);  // room for the "_truncated" entry
-  uint32_t* const order = order_.data() + orderStart;
-  size_t members = 0;
   for (size_t i = 0; i < count; ++i) {
     if (i + 1 < count && sameKey(keys[i], keys[i + 1])) continue;
-    order[members++] = keys[i].node;
+    order_.push_back(keys[i].node);
   }
   keyRun_.resize(open.keyRunStart);
 
   Node& object = nodes_[open.node];
   object.omitted = 0;
+  size_t members = order_.size() - orderStart;
   if (members > maxMembers) {
     object.omitted = members - maxMembers;
     members = maxMembers;
-    uint32_t* const last = order + members;
-    uint32_t* const at = std::lower_bound(
-        order, last, serialize::kTruncatedKey,
+    order_.resize(orderStart + members);
+    const auto at = std::lower_bound(
+        order_.begin() + static_cast<std::ptrdiff_t>(orderStart), order_.end(),
+        serialize::kTruncatedKey,
         [this](uint32_t key, std::string_view truncated) { return text(nodes_[key]) < truncated; });
-    if (at == last || text(nodes_[*at]) != serialize::kTruncatedKey) {
-      std::copy_backward(at, last, last + 1);
+    if (at != order_.end() && text(nodes_[*at]) == serialize::kTruncatedKey) {
+      *at = kTruncatedEntry;
+    } else {
+      order_.insert(at, kTruncatedEntry);
       ++members;
     }
-    *at = kTruncatedEntry;
   }
-  order_.resize(orderStart + members);
   object.orderStart = static_cast<uint32_t>(orderStart);
   object.count = static_cast<uint32_t>(members);
   object.end = static_cast<uint32_t>(nodes_.size());
@@ -206,10 +210,12 @@ bool MetadataTape::readValues(uint32_t maxMembers, uint32_t maxItems) {
           break;
         }
         continue;
-      case '"':
-        p = readString(p + 1, end, Kind::String);
+      case '"': {
+        std::string_view text;
+        p = readString(p + 1, end, Kind::String, text);
         if (p == nullptr) return false;
         break;
+      }
       case 't':
         if (!startsWith(p, end, "true")) return false;
         push(Kind::Bool).boolValue = true;

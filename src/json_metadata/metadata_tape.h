@@ -74,11 +74,10 @@ class MetadataTape {
 
   bool readValues(uint32_t maxMembers, uint32_t maxItems);
   const char* readKey(const char* p, const char* end);
-  const char* readString(const char* p, const char* end, Kind kind);
+  const char* readString(const char* p, const char* end, Kind kind, std::string_view& decoded);
   Node& push(Kind kind);
   void closeObject(uint32_t maxMembers);
   void closeArray(uint32_t maxItems);
-  SortKey sortKey(uint32_t key) const;
   void sortKeys(SortKey* keys, size_t count) const;
   // Keys mostly differ in their first eight bytes, which are compared before the texts are.
   bool keyLess(const SortKey& a, const SortKey& b) const {

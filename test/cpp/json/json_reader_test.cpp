@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "json/json_pull_reader.h"
 #include "json/json_tree_builder.h"
 #include "json/json_writer.h"
+#include "json/rejected_json_texts.h"
 
 namespace tv::json {
 namespace {
@@ -26,81 +28,10 @@ std::string parsedText(std::string_view text, uint32_t maxNesting = kMetadataNes
   return out;
 }
 
-std::string nested(size_t levels, std::string_view open, std::string_view close,
-                   std::string_view inner = "") {
-  std::string text;
-  for (size_t i = 0; i < levels; ++i) text += open;
-  text += inner;
-  for (size_t i = 0; i < levels; ++i) text += close;
-  return text;
-}
+using test_texts::nested;
 
 TEST(JsonReader, RejectsTextsOutsideTheGrammar) {
-  const std::string rejected[] = {
-      "",
-      " \t\r\n",
-      "\xEF\xBB\xBF{}",  // byte order mark
-      "NULL",
-      "True",
-      "nul",
-      "truex",
-      "[1,]",
-      "{\"a\":1,}",
-      "[,1]",
-      "[1 2]",
-      "{\"a\" 1}",
-      "{\"a\":}",
-      "{1:2}",
-      "{\"a\":1 \"b\":2}",
-      "[1] // comment",
-      "/* comment */ 1",
-      "{'a':1}",
-      "'a'",
-      "1 2",
-      "{} {}",
-      "[",
-      "]",
-      "[[]",
-      "{\"a\":[}",
-      "\v1",  // vertical tab and form feed are not JSON whitespace
-      "\f1",
-      "1\xC2\xA0",  // no-break space after the value
-      "01",
-      "-01",
-      "1.",
-      ".5",
-      "+1",
-      "-",
-      "1e",
-      "1e+",
-      "1.e5",
-      "0x10",
-      "Infinity",
-      "NaN",
-      "1e400",
-      "-1e400",
-      "1.8e308",
-      "1" + std::string(400, '0'),  // an integer literal beyond the double range
-      "\"abc",
-      "\"a\tb\"",  // raw control characters
-      "\"\x01\"",
-      "\"\\x\"",
-      "\"\\u12\"",
-      "\"\\u12g4\"",
-      "\"\\U0041\"",
-      "\"\\ud800x\"",  // lone leading surrogate
-      "\"\\ud800\"",
-      "\"\\udc00\"",               // lone trailing surrogate
-      "\"\\ud800\\u0041\"",        // leading half followed by a non-surrogate escape
-      "\"\\ud800\\ud800\"",        // two leading halves
-      "\"\\ud800\\n\"",            // leading half followed by another escape
-      "\"\xC3\"",                  // truncated UTF-8
-      "\"\xFF\"",                  // byte that never occurs in UTF-8
-      "\"\xED\xA0\x80\"",          // surrogate encoded directly
-      "\"\xC0\xAF\"",              // overlong form
-      std::string("\"a\0b\"", 5),  // raw NUL
-  };
-  for (const std::string& text : rejected) {
+  for (const std::string& text : test_texts::rejectedTexts()) {
     EXPECT_FALSE(parseJsonValue(text, kMetadataNesting).ok()) << text;
   }
 }
@@ -252,6 +183,61 @@ TEST(JsonReader, ConvertsDecimalLiteralsCorrectlyRounded) {
   EXPECT_FALSE(parseJsonValue("1e99999999999999999999", 1).ok());
   EXPECT_EQ(parsedText("[2.4703282292062327e-324,1e-99999999999999999999,0.0000e999]"),
             "[0.0,0.0,0.0]");
+}
+
+// Random literals of every shape the readers take apart (short and long integer parts, leading
+// zeros, fractions, exponents), alone and followed by more text: integers keep their exact
+// value, everything else is the double from_chars gives.
+TEST(JsonReader, ReadsRandomNumberLiteralsLikeFromChars) {
+  std::mt19937_64 random(8128);
+  const auto digits = [&](size_t count, bool leadingZero) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) {
+      text += static_cast<char>('0' + (i == 0 && !leadingZero ? 1 + random() % 9 : random() % 10));
+    }
+    return text;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::string literal = random() % 8 == 0 ? "-" : "";
+    literal += random() % 5 == 0 ? "0" : digits(1 + random() % 24, false);
+    const bool fraction = random() % 2 == 0;
+    const bool exponent = random() % 4 == 0;
+    if (fraction) literal += "." + digits(1 + random() % 24, true);
+    if (exponent) {
+      literal += random() % 2 ? "e" : "E";
+      if (random() % 2) literal += random() % 2 ? "-" : "+";
+      literal += digits(1 + random() % 3, true);
+    }
+    const bool negative = literal[0] == '-';
+    const char* first = literal.data();
+    const char* last = first + literal.size();
+
+    JsonValue::Kind kind = JsonValue::Kind::Double;
+    uint64_t magnitude = 0;
+    if (!fraction && !exponent && literal != "-0" &&
+        std::from_chars(first + negative, last, magnitude).ec == std::errc() &&
+        (!negative || magnitude <= uint64_t{1} << 63)) {
+      kind = negative ? JsonValue::Kind::Int : JsonValue::Kind::Uint;
+    }
+    double expected = 0;
+    const bool inRange = std::from_chars(first, last, expected).ec == std::errc();
+    if (kind == JsonValue::Kind::Double && !inRange) continue;  // the range ends are tested above
+
+    for (const std::string& text : {literal, "[" + literal + "," + literal + "]"}) {
+      Result<JsonValue> parsed = parseJsonValue(text, 1);
+      ASSERT_TRUE(parsed.ok()) << text;
+      const JsonValue& value = parsed->isArray() ? parsed->asArray()[1] : *parsed;
+      ASSERT_EQ(value.kind(), kind) << text;
+      if (kind == JsonValue::Kind::Uint) {
+        EXPECT_EQ(value.asUint(), magnitude) << text;
+      } else if (kind == JsonValue::Kind::Int) {
+        EXPECT_EQ(static_cast<uint64_t>(value.asInt()), uint64_t{0} - magnitude) << text;
+      } else {
+        EXPECT_EQ(std::bit_cast<uint64_t>(value.asDouble()), std::bit_cast<uint64_t>(expected))
+            << text;
+      }
+    }
+  }
 }
 
 TEST(JsonReader, BoundsNesting) {
