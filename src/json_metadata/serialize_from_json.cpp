@@ -42,8 +42,8 @@ std::string entryBuffer(std::string_view level, std::string_view message, std::s
 
 }  // namespace
 
-std::string serializeFromJson(std::string level, std::string message, double timestamp,
-                              std::string service, std::string_view metadataText) {
+std::string serializeFromJson(std::string_view level, std::string_view message, double timestamp,
+                              std::string_view service, std::string_view metadataText) {
   const masking::MaskingContext context = masking::MaskingContext::masked(config::currentConfig());
   CallBuffers& buffers = callBuffers();
   if (!readTape(buffers.tape, metadataText)) return std::string(kInvalidMetadataText);
@@ -54,8 +54,8 @@ std::string serializeFromJson(std::string level, std::string message, double tim
   return out;
 }
 
-DualTexts serializeFromJsonDual(std::string level, std::string message, double timestamp,
-                                std::string service, std::string_view metadataText) {
+DualTexts serializeFromJsonDual(std::string_view level, std::string_view message, double timestamp,
+                                std::string_view service, std::string_view metadataText) {
   const masking::MaskingContext context = masking::MaskingContext::masked(config::currentConfig());
   CallBuffers& buffers = callBuffers();
   if (!readTape(buffers.tape, metadataText)) {

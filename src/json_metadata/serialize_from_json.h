@@ -11,8 +11,8 @@ inline constexpr std::string_view kInvalidMetadataText =
     "[TAMBERVELLE_NATIVE_ERROR]: invalid metadata json";
 
 // The entry text, or kInvalidMetadataText when the metadata text is not valid JSON.
-std::string serializeFromJson(std::string level, std::string message, double timestamp,
-                              std::string service, std::string_view metadataText);
+std::string serializeFromJson(std::string_view level, std::string_view message, double timestamp,
+                              std::string_view service, std::string_view metadataText);
 
 struct DualTexts {
   std::string masked;
@@ -22,7 +22,7 @@ struct DualTexts {
 };
 
 // Both renderings of one entry; the metadata is parsed and limited once, masked twice.
-DualTexts serializeFromJsonDual(std::string level, std::string message, double timestamp,
-                                std::string service, std::string_view metadataText);
+DualTexts serializeFromJsonDual(std::string_view level, std::string_view message, double timestamp,
+                                std::string_view service, std::string_view metadataText);
 
 }  // namespace tv::json_metadata
