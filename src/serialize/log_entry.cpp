@@ -47,14 +47,17 @@ void LogEntryWriter::putFixed(size_t index) {
 }
 
 bool LogEntryWriter::beginMember(std::string_view key, bool plainKey) {
-  // Most keys differ from the next fixed key in their first byte, which settles the order.
-  const bool beforeNextFixed =
-      nextFixed_ == kFixedKeys.size() ||
-      (!key.empty() &&
-       static_cast<unsigned char>(key[0]) < static_cast<unsigned char>(kFixedKeys[nextFixed_][0]));
-  if (!beforeNextFixed) {
-    while (nextFixed_ < kFixedKeys.size() && kFixedKeys[nextFixed_] < key) putFixed(nextFixed_++);
-    if (nextFixed_ < kFixedKeys.size() && kFixedKeys[nextFixed_] == key) return false;
+  // Keys mostly differ from the next fixed key in their first byte, which settles the order
+  // without comparing texts.
+  while (nextFixed_ < kFixedKeys.size()) {
+    const std::string_view fixed = kFixedKeys[nextFixed_];
+    int order = key.empty()
+                    ? -1
+                    : static_cast<unsigned char>(key[0]) - static_cast<unsigned char>(fixed[0]);
+    if (order == 0) order = key.compare(fixed);
+    if (order < 0) break;
+    if (order == 0) return false;
+    putFixed(nextFixed_++);
   }
   separate();
   if (plainKey) {
