@@ -46,8 +46,10 @@ KeyClassCache::KeyHead KeyClassCache::headOf(std::string_view key) {
   const size_t n = key.size();
   if (n >= kHeadSize) return {unicode::loadWord64(p), unicode::loadWord64(p + 8)};
   if constexpr (std::endian::native == std::endian::little) {
-    if (n >= 8)
+    // (A shift by 64 would be undefined, so eight bytes take their own branch.)
+    if (n > 8)
       return {unicode::loadWord64(p), unicode::loadWord64(p + n - 8) >> (8 * (kHeadSize - n))};
+    if (n == 8) return {unicode::loadWord64(p), 0};
     if (n >= 4)
       return {unicode::loadWord32(p) | unicode::loadWord32(p + n - 4) << (8 * (n - 4)), 0};
     if (n > 0) {
