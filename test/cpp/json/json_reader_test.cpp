@@ -202,7 +202,10 @@ TEST(JsonReader, ReadsRandomNumberLiteralsLikeFromChars) {
     literal += random() % 5 == 0 ? "0" : digits(1 + random() % 24, false);
     const bool fraction = random() % 2 == 0;
     const bool exponent = random() % 4 == 0;
-    if (fraction) literal += "." + digits(1 + random() % 24, true);
+    if (fraction) {
+      literal += '.';
+      literal += digits(1 + random() % 24, true);
+    }
     if (exponent) {
       literal += random() % 2 ? "e" : "E";
       if (random() % 2) literal += random() % 2 ? "-" : "+";
