@@ -2,6 +2,7 @@
 
 #include "boundary/host_string.h"
 #include "boundary/value_description.h"
+#include "serialize/host_string_read.h"
 
 namespace tv::boundary {
 
@@ -28,6 +29,15 @@ CallError rejectedNumber(napi_env env, napi_value value, napi_status readStatus)
                    nullptr};
 }
 
+// The text is read through `room` and copied into `text`, which is left as it was on failure.
+CallStatus readTextInto(napi_env env, napi_value value, serialize::HostStringBuffer& room,
+                        std::string& text) {
+  auto read = serialize::readHostStringInto(env, value, room);
+  if (!read) return fail(rejectedText(env, value, read.error()));
+  text.assign(read->data(), read->size());
+  return {};
+}
+
 }  // namespace
 
 CallResult<ArgumentSlots> readCallArguments(napi_env env, napi_callback_info info,
@@ -41,9 +51,10 @@ CallResult<ArgumentSlots> readCallArguments(napi_env env, napi_callback_info inf
 }
 
 CallResult<std::string> readTextArgument(napi_env env, napi_value value) {
-  auto text = readHostString(env, value);
-  if (!text) return fail(rejectedText(env, value, text.error()));
-  return std::move(text).value();
+  serialize::InlineHostStringBuffer room;
+  std::string text;
+  if (auto read = readTextInto(env, value, room, text); !read) return fail(read.error());
+  return text;
 }
 
 CallResult<double> readNumberArgument(napi_env env, napi_value value) {
@@ -57,19 +68,18 @@ CallResult<EntryArguments> readEntryArguments(napi_env env, napi_callback_info i
   auto slots = readCallArguments(env, info, kMaxArgumentSlots);
   if (!slots) return fail(slots.error());
 
+  // The three texts share one room on the stack and are copied straight into their members.
   EntryArguments arguments;
-  auto level = readTextArgument(env, (*slots)[0]);
+  serialize::InlineHostStringBuffer room;
+  auto level = readTextInto(env, (*slots)[0], room, arguments.level);
   if (!level) return fail(level.error());
-  arguments.level = std::move(level).value();
-  auto message = readTextArgument(env, (*slots)[1]);
+  auto message = readTextInto(env, (*slots)[1], room, arguments.message);
   if (!message) return fail(message.error());
-  arguments.message = std::move(message).value();
   auto timestamp = readNumberArgument(env, (*slots)[2]);
   if (!timestamp) return fail(timestamp.error());
   arguments.timestamp = *timestamp;
-  auto service = readTextArgument(env, (*slots)[3]);
+  auto service = readTextInto(env, (*slots)[3], room, arguments.service);
   if (!service) return fail(service.error());
-  arguments.service = std::move(service).value();
   arguments.metadata = (*slots)[4];
   return arguments;
 }

@@ -6,9 +6,6 @@ namespace tv::boundary {
 
 namespace {
 
-// A buffer that grew beyond this for one huge text is given back.
-constexpr size_t kKeptRoom = 1 << 20;
-
 // The whole size of the string is the room; growing it does not keep its bytes.
 class StringRoom final : public serialize::HostStringBuffer {
  public:
@@ -32,12 +29,10 @@ Result<std::string_view, napi_status> readHostStringInto(napi_env env, napi_valu
 }
 
 Result<std::string, napi_status> readHostString(napi_env env, napi_value value) {
-  thread_local std::string buffer;
-  auto text = readHostStringInto(env, value, buffer);
+  serialize::InlineHostStringBuffer room;
+  auto text = serialize::readHostStringInto(env, value, room);
   if (!text) return fail(text.error());
-  std::string copy(*text);
-  if (buffer.size() > kKeptRoom) std::string().swap(buffer);
-  return copy;
+  return std::string(*text);
 }
 
 }  // namespace tv::boundary

@@ -20,7 +20,7 @@ HostResult<json::JsonValue> convertErrorObject(HostValueReader& host, napi_value
       if (text.error().status == napi_string_expected) continue;
       return fail(text.error());
     }
-    fields[i] = processedStringValue(*text, context);
+    fields[i] = processedStringValue(*text, context, stringScratch());
   }
   json::JsonObject object;
   for (int i : kWriteOrder) {

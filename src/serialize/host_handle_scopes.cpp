@@ -12,11 +12,6 @@ HostHandleScopes::~HostHandleScopes() {
   }
 }
 
-size_t HostHandleScopes::handlesInInnermost() const {
-  const size_t base = open_.empty() ? outerHandlesAtStart_ : open_.back().handlesAtOpen;
-  return host_.handlesCreated() - base;
-}
-
 HostStatus HostHandleScopes::open(size_t frameIndex) {
   napi_handle_scope scope = nullptr;
   napi_status status = napi_open_handle_scope(host_.env(), &scope);
@@ -37,8 +32,7 @@ HostStatus HostHandleScopes::closeInnermost() {
   return {};
 }
 
-HostStatus HostHandleScopes::beforeMember(size_t frameIndex) {
-  if (handlesInInnermost() < kHandleBudget) return {};
+HostStatus HostHandleScopes::renewScope(size_t frameIndex) {
   if (!open_.empty() && open_.back().ownerFrame == frameIndex) {
     if (auto closed = closeInnermost(); !closed) return closed;
   }

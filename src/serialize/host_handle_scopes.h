@@ -24,7 +24,11 @@ class HostHandleScopes {
   HostHandleScopes& operator=(const HostHandleScopes&) = delete;
 
   // Called before each member of the frame at `frameIndex`, which is the innermost frame.
-  HostStatus beforeMember(size_t frameIndex);
+  // Inline: nearly always the innermost scope still has room.
+  HostStatus beforeMember(size_t frameIndex) {
+    if (handlesInInnermost() < kHandleBudget) return {};
+    return renewScope(frameIndex);
+  }
   // Called when the frame at `frameIndex` has finished.
   HostStatus frameFinished(size_t frameIndex);
 
@@ -40,7 +44,12 @@ class HostHandleScopes {
 
   HostStatus open(size_t frameIndex);
   HostStatus closeInnermost();
-  size_t handlesInInnermost() const;
+  // The frame's own scope, if it is the innermost, is closed; a fresh one is opened.
+  HostStatus renewScope(size_t frameIndex);
+  size_t handlesInInnermost() const {
+    const size_t base = open_.empty() ? outerHandlesAtStart_ : open_.back().handlesAtOpen;
+    return host_.handlesCreated() - base;
+  }
 
   // About one handle block of the host: few scopes, and little held at any time.
   static constexpr size_t kHandleBudget = 256;

@@ -69,8 +69,8 @@ HostStatus HostPathSet::mirrorPath(HostValueReader& host, const HostHandleScopes
 HostResult<bool> HostPathSet::contains(HostValueReader& host, const HostHandleScopes& scopes,
                                        napi_value object) {
   if (path_.size() < kScanLimit) {
-    for (auto it = path_.rbegin(); it != path_.rend(); ++it) {
-      auto same = host.strictEquals(*it, object);
+    for (size_t at = path_.size(); at-- > 0;) {
+      auto same = host.strictEquals(path_[at], object);
       if (!same) return fail(same.error());
       if (*same) return true;
     }

@@ -9,9 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "serialize/host_handle_scopes.h"
+#include "serialize/host_inline_stack.h"
 #include "serialize/host_value_reader.h"
 
 namespace tv::serialize {
@@ -54,7 +54,8 @@ class HostPathSet {
   // Up to this length the scan is cheaper than a Set call.
   static constexpr size_t kScanLimit = 16;
 
-  std::vector<napi_value> path_;
+  // A path that is scanned lives inside the object.
+  InlineStack<napi_value, kScanLimit> path_;
   size_t mirrored_ = 0;  // path_[0, mirrored_) are in the host Set
   std::optional<MirrorSet> mirror_;
 };

@@ -4,27 +4,18 @@
 
 namespace tv::serialize {
 
-namespace {
+void InlineHostStringBuffer::enlarge(size_t minimumSize) {
+  heap_ = std::make_unique_for_overwrite<char[]>(minimumSize);
+  useRoom(heap_.get(), minimumSize);
+}
 
-constexpr size_t kMinimumRoom = 256;
-// The host writes whole characters only, at most 4 bytes each, and keeps one byte of the
-// room for its terminator.
-constexpr size_t kMaxCharBytes = 4;
+namespace detail {
 
-}  // namespace
-
-Result<std::string_view, napi_status> readHostStringInto(napi_env env, napi_value value,
-                                                         HostStringBuffer& buffer) {
-  if (buffer.size() < kMinimumRoom) buffer.enlarge(kMinimumRoom);
-  size_t written = 0;
-  napi_status status =
-      napi_get_value_string_utf8(env, value, buffer.data(), buffer.size(), &written);
-  if (status != napi_ok) return fail(status);
-  // Room for one more character and the terminator was left: nothing was cut off.
-  if (written + kMaxCharBytes + 1 <= buffer.size()) return std::string_view(buffer.data(), written);
-
+Result<std::string_view, napi_status> finishCutHostString(napi_env env, napi_value value,
+                                                          HostStringBuffer& buffer,
+                                                          size_t written) {
   size_t length = 0;
-  status = napi_get_value_string_utf8(env, value, nullptr, 0, &length);
+  napi_status status = napi_get_value_string_utf8(env, value, nullptr, 0, &length);
   if (status != napi_ok) return fail(status);
   if (length == written) return std::string_view(buffer.data(), written);
   // Room to spare, so that the next text of about this length fits the first call.
@@ -33,5 +24,7 @@ Result<std::string_view, napi_status> readHostStringInto(napi_env env, napi_valu
   if (status != napi_ok) return fail(status);
   return std::string_view(buffer.data(), written);
 }
+
+}  // namespace detail
 
 }  // namespace tv::serialize

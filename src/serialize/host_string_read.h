@@ -5,6 +5,7 @@
 #include <node_api.h>
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
 
 #include "base/result.h"
@@ -35,11 +36,50 @@ class HostStringBuffer {
   size_t size_ = 0;
 };
 
+// The smallest room a read starts with.
+inline constexpr size_t kMinimumHostStringRoom = 256;
+
+// Room inside the object, so that reading the short texts of a call or a walk allocates
+// nothing; a longer text moves the room to the heap for the rest of the object's life.
+class InlineHostStringBuffer final : public HostStringBuffer {
+ public:
+  InlineHostStringBuffer() { useRoom(inline_, kMinimumHostStringRoom); }
+  void enlarge(size_t minimumSize) override;
+
+ private:
+  char inline_[kMinimumHostStringRoom];
+  std::unique_ptr<char[]> heap_;
+};
+
+namespace detail {
+
+// The host writes whole characters only, at most 4 bytes each, and keeps one byte of the room
+// for its terminator.
+inline constexpr size_t kMaxCharBytes = 4;
+
+// The reads after a first one of `written` bytes that may have been cut off.
+Result<std::string_view, napi_status> finishCutHostString(napi_env env, napi_value value,
+                                                          HostStringBuffer& buffer, size_t written);
+
+}  // namespace detail
+
 // Exactly the bytes the host reports as written: embedded NUL characters are kept, no
-// terminator is searched for, there is no length limit and the UTF-8 is taken as it is. The
-// text is a view into `buffer`, valid until its next read. Fails with the status of whichever
-// host call failed (napi_string_expected for a non-string).
-Result<std::string_view, napi_status> readHostStringInto(napi_env env, napi_value value,
-                                                         HostStringBuffer& buffer);
+// terminator is searched for, there is no length limit and the UTF-8 is taken as it is (the
+// host writes lone surrogates as U+FFFD, so a complete read is valid UTF-8). The text is a view
+// into `buffer`, valid until its next read. Fails with the status of whichever host call failed
+// (napi_string_expected for a non-string). Inline: most texts need only the first call.
+inline Result<std::string_view, napi_status> readHostStringInto(napi_env env, napi_value value,
+                                                                HostStringBuffer& buffer) {
+  if (buffer.size() < kMinimumHostStringRoom) buffer.enlarge(kMinimumHostStringRoom);
+  size_t written = 0;
+  napi_status status =
+      napi_get_value_string_utf8(env, value, buffer.data(), buffer.size(), &written);
+  if (status != napi_ok) return fail(status);
+  // Room for one more character and the terminator was left: nothing was cut off.
+  if (written + detail::kMaxCharBytes + 1 <= buffer.size()) {
+    return std::string_view(buffer.data(), written);
+  }
+  return detail::finishCutHostString(env, value, buffer, written);
+}
 
 }  // namespace tv::serialize

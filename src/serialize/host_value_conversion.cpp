@@ -1,8 +1,10 @@
 #include "serialize/host_value_conversion.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "masking/string_treatment.h"
 #include "serialize/host_error_object.h"
 #include "serialize/host_handle_scopes.h"
+#include "serialize/host_inline_stack.h"
 #include "serialize/host_string_value.h"
 #include "serialize/limit_markers.h"
 
@@ -22,7 +25,7 @@ namespace {
 using json::JsonValue;
 
 // A getter that calls back into the add-on may classify keys in between: the cache hands out
-// copies, so a nested walk cannot disturb the one it interrupted.
+// copies, so a nested walk cannot disturb the one it interrupted. A walk looks it up once.
 masking::KeyClassCache& keyClasses() {
   thread_local masking::KeyClassCache cache;
   return cache;
@@ -43,10 +46,31 @@ struct Frame {
   bool isArray;
 };
 
+// The first eight bytes of a key as one big-endian number (zero bytes after a shorter key):
+// two keys whose numbers differ are in that order, and only a tie needs the texts compared.
+uint64_t keyPrefix(std::string_view key) {
+  uint64_t prefix = 0;
+  const size_t length = std::min<size_t>(key.size(), 8);
+  for (size_t i = 0; i < length; ++i) {
+    prefix |= uint64_t{static_cast<unsigned char>(key[i])} << (56 - 8 * i);
+  }
+  return prefix;
+}
+
+struct SortEntry {
+  uint64_t prefix;
+  uint32_t index;
+};
+
 class HostValueWalk {
  public:
   HostValueWalk(napi_env env, HostPathSet& path, const masking::MaskingContext& context)
-      : host_(env), scopes_(host_), path_(path), context_(context) {}
+      : host_(env),
+        scopes_(host_),
+        path_(path),
+        context_(context),
+        keyClasses_(keyClasses()),
+        scratch_(stringScratch()) {}
 
   HostResult<JsonValue> run(napi_value value, uint64_t depth) {
     auto converted = convertValue(value, depth);
@@ -87,7 +111,7 @@ class HostValueWalk {
       case napi_string: {
         auto text = host_.stringValue(value);
         if (!text) return fail(text.error());
-        return processedStringValue(*text, context_);
+        return processedStringValue(*text, context_, scratch_);
       }
       case napi_symbol:
       case napi_function:
@@ -171,17 +195,17 @@ class HostValueWalk {
     // Every member is read, whatever its class: a getter runs (and may throw) under any key.
     auto value = host_.property(frame.container, *name);
     if (!value) return fail(value.error());
-    const masking::KeyClass keyClass = keyClasses().classify(ownKey, context_);
+    const masking::KeyClass keyClass = keyClasses_.classify(ownKey, context_);
     json::JsonObject::Members& members = frame.slot->asObject().members();
     if (keyClass.kind == masking::KeyClass::Kind::Sensitive) {
-      members.push_back({std::move(ownKey), JsonValue::string(masking::kRedacted)});
+      members.emplace_back(std::move(ownKey), JsonValue::string(masking::kRedacted));
       return {};
     }
     auto converted = keyClass.kind == masking::KeyClass::Kind::MaskedByRule
                          ? maskRuleMember(*value, keyClass.rule->spec)
                          : convertValue(*value, frame.memberDepth);
     if (!converted) return fail(converted.error());
-    members.push_back({std::move(ownKey), std::move(*converted)});
+    members.emplace_back(std::move(ownKey), std::move(*converted));
     placeNewFrame(index + 1, members.back().value);
     return {};
   }
@@ -193,7 +217,7 @@ class HostValueWalk {
     if (*type != napi_string) return JsonValue::string(masking::kRedacted);
     auto text = host_.stringValue(value);
     if (!text) return fail(text.error());
-    return JsonValue::string(masking::maskRuleValue(std::string(*text), spec));
+    return JsonValue::string(masking::maskRuleView(*text, spec));
   }
 
   HostStatus finishFrame(size_t index) {
@@ -226,48 +250,61 @@ class HostValueWalk {
   }
 
   // The host lists each property name once; nothing to do for members that arrived in order.
-  // Otherwise their indices are sorted and the members are then moved along the cycles of
-  // that order, in place: about one move each (moving whole members while sorting costs
-  // several), and no allocation.
-  HostStatus sortMembers(json::JsonObject::Members& members) {
+  // Otherwise their indices are sorted, by key prefix and on a tie by key, and the members are
+  // then moved along the cycles of that order, in place: about one move each (moving whole
+  // members while sorting costs several). The indices of an ordinary object lie on the stack.
+  static HostStatus sortMembers(json::JsonObject::Members& members) {
     const auto notAscending = [](const json::JsonMember& a, const json::JsonMember& b) {
       return a.key >= b.key;
     };
     if (std::adjacent_find(members.begin(), members.end(), notAscending) == members.end()) {
       return {};
     }
-    order_.resize(members.size());
-    for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
-    std::sort(order_.begin(), order_.end(),
-              [&](uint32_t a, uint32_t b) { return members[a].key < members[b].key; });
-    for (size_t i = 1; i < order_.size(); ++i) {
-      if (members[order_[i - 1]].key == members[order_[i]].key) {
+    std::array<SortEntry, kInlineSortEntries> inlineEntries;
+    std::vector<SortEntry> heapEntries;
+    if (members.size() > inlineEntries.size()) heapEntries.resize(members.size());
+    const std::span<SortEntry> order =
+        heapEntries.empty() ? std::span<SortEntry>(inlineEntries.data(), members.size())
+                            : std::span<SortEntry>(heapEntries);
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = {keyPrefix(members[i].key), i};
+    std::sort(order.begin(), order.end(), [&](const SortEntry& a, const SortEntry& b) {
+      if (a.prefix != b.prefix) return a.prefix < b.prefix;
+      return members[a.index].key < members[b.index].key;
+    });
+    for (size_t i = 1; i < order.size(); ++i) {
+      if (order[i - 1].prefix == order[i].prefix &&
+          members[order[i - 1].index].key == members[order[i].index].key) {
         return hostFailure(napi_generic_failure, "property name listed twice");
       }
     }
-    // Position i takes the member at order_[i]; a placed position is marked by order_[i] == i.
-    for (uint32_t start = 0; start < order_.size(); ++start) {
-      if (order_[start] == start) continue;
+    // Position i takes the member at order[i]; a placed position is marked by index == i.
+    for (uint32_t start = 0; start < order.size(); ++start) {
+      if (order[start].index == start) continue;
       json::JsonMember held = std::move(members[start]);
       uint32_t at = start;
-      while (order_[at] != start) {
-        const uint32_t from = order_[at];
+      while (order[at].index != start) {
+        const uint32_t from = order[at].index;
         members[at] = std::move(members[from]);
-        order_[at] = at;
+        order[at].index = at;
         at = from;
       }
       members[at] = std::move(held);
-      order_[at] = at;
+      order[at].index = at;
     }
     return {};
   }
+
+  // Frames and sort indices of metadata this deep or this wide take no heap allocation.
+  static constexpr size_t kInlineFrames = 16;
+  static constexpr size_t kInlineSortEntries = 64;
 
   HostValueReader host_;
   HostHandleScopes scopes_;
   HostPathSet& path_;
   const masking::MaskingContext& context_;
-  std::vector<Frame> frames_;
-  std::vector<uint32_t> order_;  // sortMembers' index buffer
+  masking::KeyClassCache& keyClasses_;
+  masking::StringScratch& scratch_;
+  InlineStack<Frame, kInlineFrames> frames_;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { fastSerialize, configureNative } = require('./helpers/addon');
+const { seededRandom } = require('./helpers/seeded_random');
 
 const CONFIG = JSON.stringify({
   maxDepth: 4294967295,
@@ -97,6 +98,27 @@ test('keys come out in ascending byte order whatever the host order', () => {
   const value = { b: 1, a: 2, B: 3, é: 4, 10: 5, 9: 6, _: 7 };
   const text = line({ v: value });
   assert.ok(text.includes('{"10":5.0,"9":6.0,"B":3.0,"_":7.0,"a":2.0,"b":1.0,"é":4.0}'), text);
+});
+
+test('key order is decided past the first eight bytes, for objects of any width', () => {
+  const { below } = seededRandom(8);
+  const byBytes = (a, b) => Buffer.compare(Buffer.from(a), Buffer.from(b));
+  const wide = new Set();
+  while (wide.size < 300) {
+    wide.add('k' + Array.from({ length: 1 + below(12) }, () => 'ab\u00e9z'[below(4)]).join(''));
+  }
+  const cases = [
+    ['keys equal in their first eight bytes', ['abcdefghZ', 'abcdefgh', 'abcdefgha', 'abcdefgh\u00e9', 'abcdefghi']],
+    ['keys that are prefixes of each other', ['abcdefgh', 'abcdefg', 'abcdefghij', 'a', 'abcdefgz', 'ab']],
+    ['bytes above 0x7f', ['z\u00e9', 'zz', 'z\u{1F600}', '\u043a\u043b\u044e\u0447', 'Zebra', '\u00e9t\u00e9']],
+    ['long shared prefixes', ['requestHeaderNames', 'requestHeaderMode', 'requestHeaderName', 'requestHeader']],
+    ['more keys than the inline sort room', [...wide]],
+  ];
+  for (const [label, keys] of cases) {
+    const value = Object.fromEntries(keys.map((key, i) => [key, i]));
+    const written = Object.keys(JSON.parse(line({ v: value })).v);
+    assert.deepEqual(written, [...keys].sort(byBytes), label);
+  }
 });
 
 test('arrays keep their first 1000 items and count the rest', () => {

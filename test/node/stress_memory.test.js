@@ -22,7 +22,10 @@ const CONFIG = JSON.stringify({
 
 const MB = 1024 * 1024;
 const CALLS = 1_000_000;
-const WARM_UP = 100_000;
+// Under AddressSanitizer (tools/sanitize.sh sets ASAN_OPTIONS) freed memory waits in a
+// quarantine of 256 MB before reuse; the warm-up must fill it, or its filling reads as growth,
+// and the fewer bytes a call frees the more calls that takes.
+const WARM_UP = process.env.ASAN_OPTIONS === undefined ? 100_000 : 400_000;
 const BOUND = 20 * MB;
 
 function residentAfterCollection() {
