@@ -90,7 +90,7 @@ constexpr uint32_t kRecursiveReleaseDepth = 256;
 thread_local uint32_t releaseDepth = 0;
 }  // namespace
 
-JsonValue::~JsonValue() {
+void JsonValue::releaseContainer() noexcept {
   if (!hasNestedContainer(*this)) return;
   if (releaseDepth < kRecursiveReleaseDepth) {
     ++releaseDepth;

@@ -64,7 +64,10 @@ class JsonValue {
   JsonValue& operator=(JsonValue&& other) noexcept;
   JsonValue(const JsonValue&) = default;
   JsonValue& operator=(const JsonValue&) = default;
-  ~JsonValue();
+  // Scalars and strings are released inline; only a container takes the careful path.
+  ~JsonValue() {
+    if (kind() >= Kind::Array) releaseContainer();
+  }
 
   static JsonValue null() { return JsonValue(); }
   static JsonValue boolean(bool value) { return JsonValue(Storage(std::in_place_index<1>, value)); }
@@ -112,6 +115,7 @@ class JsonValue {
   explicit JsonValue(Storage storage) noexcept : storage_(std::move(storage)) {}
 
   // Trees can nest far deeper than the native stack allows, so releasing one never recurses.
+  void releaseContainer() noexcept;
   void releaseChildren() noexcept;
 
   Storage storage_;
