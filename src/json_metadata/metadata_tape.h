@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "json/json_pull_reader.h"
 #include "json_metadata/metadata_text.h"
 
 namespace tv::json_metadata {
