@@ -5,6 +5,7 @@
 
 #include "json/json_number_reader.h"
 #include "json/json_string_reader.h"
+#include "json_metadata/buffer_release.h"
 #include "json_metadata/metadata_text.h"
 #include "json_metadata/trim_white_space.h"
 #include "serialize/limit_markers.h"
@@ -15,10 +16,6 @@ namespace {
 
 // Objects are mostly small, where insertion sort beats the merge sort's buffer allocation.
 constexpr size_t kInsertionSortLimit = 24;
-
-// Buffers beyond these sizes are given back after the call.
-constexpr size_t kKeptNodes = 16 * 1024;
-constexpr size_t kKeptBytes = 1024 * 1024;
 
 // JSON whitespace; compact text has none, so the first test usually ends the walk.
 const char* skipWhitespace(const char* p, const char* end) {
@@ -50,11 +47,6 @@ uint64_t keyPrefix(std::string_view key, size_t readable) {
                           uint64_t{b[6]} << 8 | uint64_t{b[7]};
   if (key.size() >= sizeof b) return prefix;
   return prefix & ~(~uint64_t{0} >> (8 * key.size()));
-}
-
-template <typename Vector>
-void releaseIfLarge(Vector& buffer, size_t keep) {
-  if (buffer.capacity() > keep) Vector().swap(buffer);
 }
 
 }  // namespace

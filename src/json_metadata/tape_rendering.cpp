@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "json/json_writer.h"
+#include "json_metadata/buffer_release.h"
 #include "masking/markers.h"
 #include "serialize/limit_markers.h"
 #include "serialize/log_entry.h"
@@ -259,9 +260,8 @@ bool writeTapeEntry(std::string_view level, std::string_view message, std::strin
 }
 
 void RawDifferences::releaseLargeBuffers() {
-  constexpr size_t kKeptBytes = 1024 * 1024;
-  if (text.capacity() > kKeptBytes) std::string().swap(text);
-  if (spans.capacity() * sizeof(Span) > kKeptBytes) std::vector<Span>().swap(spans);
+  releaseIfLarge(text, kKeptBytes);
+  releaseIfLarge(spans, kKeptBytes / sizeof(Span));
 }
 
 std::string assembleRawText(std::string_view masked, const RawDifferences& differences) {
