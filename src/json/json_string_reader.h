@@ -12,9 +12,7 @@
 #include <string>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "base/simd.h"
 
 namespace tv::json {
 
@@ -38,23 +36,9 @@ inline bool isSpecial(unsigned char byte) {
 }
 
 // First byte at or after `p` that ends a plain run: a quote, a backslash, a control byte or a
-// non-ASCII byte; `end` when there is none. Sixteen bytes at a time where SSE2 is there, then
-// eight, then one.
-inline const char* findSpecial(const char* p, const char* end) {
-#if defined(__SSE2__)
-  const __m128i quote = _mm_set1_epi8('"');
-  const __m128i backslash = _mm_set1_epi8('\\');
-  const __m128i space = _mm_set1_epi8(' ');
-  for (; end - p >= 16; p += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    // A signed comparison: bytes of 0x80 and above are negative, so below the space too.
-    const __m128i special =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)),
-                     _mm_cmplt_epi8(block, space));
-    const auto mask = static_cast<uint32_t>(_mm_movemask_epi8(special));
-    if (mask != 0) return p + std::countr_zero(mask);
-  }
-#endif
+// non-ASCII byte; `end` when there is none. Eight bytes at a time, then one; findSpecial
+// takes sixteen at a time first where SSE2 is there.
+inline const char* findSpecialScalar(const char* p, const char* end) {
   for (; end - p >= 8; p += 8) {
     uint64_t word;
     std::memcpy(&word, p, sizeof word);
@@ -68,6 +52,24 @@ inline const char* findSpecial(const char* p, const char* end) {
   }
   while (p < end && !isSpecial(static_cast<unsigned char>(*p))) ++p;
   return p;
+}
+
+inline const char* findSpecial(const char* p, const char* end) {
+#if TV_HAVE_SSE2
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i space = _mm_set1_epi8(' ');
+  for (; end - p >= 16; p += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // A signed comparison: bytes of 0x80 and above are negative, so below the space too.
+    const __m128i special =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)),
+                     _mm_cmplt_epi8(block, space));
+    const auto mask = static_cast<uint32_t>(_mm_movemask_epi8(special));
+    if (mask != 0) return p + std::countr_zero(mask);
+  }
+#endif
+  return findSpecialScalar(p, end);
 }
 
 // readJsonString from the first special byte `special` of the literal that starts at `cur`.

@@ -8,9 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "base/simd.h"
 
 namespace tv::json {
 
@@ -74,18 +72,20 @@ constexpr size_t kStoreSlack = 16;
 // or 8 (word) at a time, then byte by byte; each chunk is stored whole, then the cursor moves
 // only past its clean prefix.
 // Invariant: with r input bytes left, the room at `o` is at least r + 1 + kStoreSlack.
-void putString(std::string_view text, JsonSink& sink) {
+// kVectors off gives the path of targets without SSE2, kept callable for the tests.
+template <bool kVectors>
+void putStringWith(std::string_view text, JsonSink& sink) {
   const char* p = text.data();
   const char* const end = p + text.size();
   sink.ensure(text.size() + 2 + kStoreSlack);
   char* o = sink.cursor();
   *o++ = '"';
   for (;;) {
-#if defined(__SSE2__)
+#if TV_HAVE_SSE2
     const __m128i quote = _mm_set1_epi8('"');
     const __m128i backslash = _mm_set1_epi8('\\');
     const __m128i controlMax = _mm_set1_epi8(0x1F);
-    while (end - p >= 16) {
+    while (kVectors && end - p >= 16) {
       const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(o), chunk);
       // Unsigned chunk <= 0x1F exactly when min(chunk, 0x1F) == chunk.
@@ -133,6 +133,10 @@ void putString(std::string_view text, JsonSink& sink) {
   }
   *o++ = '"';
   sink.advanceTo(o);
+}
+
+void putString(std::string_view text, JsonSink& sink) {
+  putStringWith<true>(text, sink);
 }
 
 // The longest double text: "-0.0000" and 17 digits, or "-d.dddddddddddddddde-308".
@@ -432,6 +436,11 @@ void writeJsonText(const JsonValue& value, std::string& out) {
 void writeJsonString(std::string_view text, std::string& out) {
   JsonSink sink(out);
   putString(text, sink);
+}
+
+void writeJsonStringScalar(std::string_view text, std::string& out) {
+  JsonSink sink(out);
+  putStringWith<false>(text, sink);
 }
 
 void writeJsonDouble(double value, std::string& out) {

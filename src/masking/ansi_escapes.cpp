@@ -11,10 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "base/simd.h"
 #include "masking/string_treatment.h"
 #include "unicode/byte_words.h"
 
@@ -126,12 +123,33 @@ class IntroducerFinder {
 
 }  // namespace
 
-// Every string value passes here, most of them short: one pass for both bytes, sixteen or
-// eight at a time, costs less than two library searches.
-bool mayHoldAnsiEscape(std::string_view text) {
+// Every string value passes here, most of them short: one pass for both bytes, eight at a
+// time, costs less than two library searches.
+bool mayHoldAnsiEscapeScalar(std::string_view text) {
+  const auto holdsOne = [](uint64_t word) {
+    return unicode::wordHasByte(word, kEsc) || unicode::wordHasByte(word, kCsiLead);
+  };
   const char* p = text.data();
   size_t left = text.size();
-#if defined(__SSE2__)
+  if (left < 8) {
+    for (; left > 0; ++p, --left) {
+      const auto byte = static_cast<unsigned char>(*p);
+      if (byte == kEsc || byte == kCsiLead) return true;
+    }
+    return false;
+  }
+  for (; left > 8; p += 8, left -= 8) {
+    if (holdsOne(unicode::loadWord64(p))) return true;
+  }
+  // The last eight bytes, overlapping bytes already seen when fewer than eight were left.
+  return holdsOne(unicode::loadWord64(p + left - 8));
+}
+
+// Sixteen bytes at a time where SSE2 is there; the rest as above.
+bool mayHoldAnsiEscape(std::string_view text) {
+#if TV_HAVE_SSE2
+  const char* p = text.data();
+  size_t left = text.size();
   const __m128i esc = _mm_set1_epi8(static_cast<char>(kEsc));
   const __m128i csiLead = _mm_set1_epi8(static_cast<char>(kCsiLead));
   for (; left >= 16; p += 16, left -= 16) {
@@ -139,19 +157,10 @@ bool mayHoldAnsiEscape(std::string_view text) {
     const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(chunk, esc), _mm_cmpeq_epi8(chunk, csiLead));
     if (_mm_movemask_epi8(hits) != 0) return true;
   }
+  return mayHoldAnsiEscapeScalar(std::string_view(p, left));
+#else
+  return mayHoldAnsiEscapeScalar(text);
 #endif
-  const auto holdsOne = [](uint64_t word) {
-    return unicode::wordHasByte(word, kEsc) || unicode::wordHasByte(word, kCsiLead);
-  };
-  if (left >= 8) {
-    // The last eight bytes overlap the first eight when fewer than sixteen are left.
-    return holdsOne(unicode::loadWord64(p)) || holdsOne(unicode::loadWord64(p + left - 8));
-  }
-  for (; left > 0; ++p, --left) {
-    const auto byte = static_cast<unsigned char>(*p);
-    if (byte == kEsc || byte == kCsiLead) return true;
-  }
-  return false;
 }
 
 void stripAnsiEscapes(std::string& text) {

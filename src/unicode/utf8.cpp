@@ -2,10 +2,7 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "base/simd.h"
 #include "unicode/byte_words.h"
 
 namespace tv::unicode {
@@ -19,16 +16,9 @@ DecodedChar decodeUtf8Before(std::string_view text, size_t end) {
   return decoded;
 }
 
-bool isAscii(std::string_view text) {
+bool isAsciiScalar(std::string_view text) {
   const char* p = text.data();
   size_t left = text.size();
-#if defined(__SSE2__)
-  for (; left >= 32; p += 32, left -= 32) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-    if (_mm_movemask_epi8(_mm_or_si128(a, b)) != 0) return false;
-  }
-#endif
   for (; left >= 8; p += 8, left -= 8) {
     if (loadWord64(p) & kHighBits) return false;
   }
@@ -36,6 +26,21 @@ bool isAscii(std::string_view text) {
     if (static_cast<unsigned char>(*p) >= 0x80) return false;
   }
   return true;
+}
+
+bool isAscii(std::string_view text) {
+#if TV_HAVE_SSE2
+  const char* p = text.data();
+  size_t left = text.size();
+  for (; left >= 32; p += 32, left -= 32) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    if (_mm_movemask_epi8(_mm_or_si128(a, b)) != 0) return false;
+  }
+  return isAsciiScalar(std::string_view(p, left));
+#else
+  return isAsciiScalar(text);
+#endif
 }
 
 bool utf8ToLatin1(std::string_view text, std::string& out) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "json/json_pull_reader.h"
+#include "json/json_string_reader.h"
 #include "json/json_tree_builder.h"
 #include "json/json_writer.h"
 #include "json/rejected_json_texts.h"
@@ -324,6 +325,27 @@ TEST(JsonPullReader, HandsOutPlainStringsWithoutCopying) {
   EXPECT_EQ(reader.stringValue().data(), text.data() + 2);
   ASSERT_EQ(reader.next(), JsonEvent::String);
   EXPECT_EQ(reader.stringValue(), "esc\taped");
+}
+
+// The scan for the end of a plain run finds the first special byte at every position, on the
+// vector path and on the portable one that targets without SSE2 take.
+TEST(JsonStringScan, FindsTheFirstSpecialByteAtEveryPositionOnBothPaths) {
+  using Scan = const char* (*)(const char*, const char*);
+  for (const Scan scan : {Scan{string_scan::findSpecial}, Scan{string_scan::findSpecialScalar}}) {
+    for (size_t size = 0; size <= 64; ++size) {
+      const std::string plain(size, '~');
+      EXPECT_EQ(scan(plain.data(), plain.data() + size), plain.data() + size) << size;
+      for (size_t at = 0; at < size; ++at) {
+        for (const char byte : {'"', '\\', '\0', '\x1f', '\x80', '\xff'}) {
+          std::string text = plain;
+          text[size - 1] = '"';  // a later special byte must not be taken instead
+          text[at] = byte;
+          EXPECT_EQ(scan(text.data(), text.data() + size) - text.data(), static_cast<ptrdiff_t>(at))
+              << "size " << size << " at " << at << " byte " << int(byte);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

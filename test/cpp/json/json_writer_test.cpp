@@ -72,26 +72,35 @@ TEST(JsonWriter, EscapesEveryByteAsTheTableSays) {
   }
 }
 
-TEST(JsonWriter, EscapesInsideLongRunsAtEveryPosition) {
+TEST(JsonWriter, EscapesInsideLongRunsAtEveryPositionOnBothPaths) {
   // A byte to escape at each offset of texts longer than the bulk scan widths, alone and in
-  // pairs, so every path of the scan (16-byte, 8-byte, byte tail) meets one.
-  for (size_t length : {1u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 40u}) {
-    const std::string clean(length, 'a');
-    for (size_t pos = 0; pos < length; ++pos) {
-      for (unsigned char special : {'"', '\\', '\n', '\x01', '\x1f', '\0', '\x20', '\x7f'}) {
-        std::string text = clean;
-        text[pos] = static_cast<char>(special);
-        std::string expected = "\"";
-        expected += clean.substr(0, pos);
-        expected += expectedEscape(special);
-        expected += clean.substr(pos + 1);
-        expected += '"';
-        EXPECT_EQ(writeString(text), expected) << "pos " << pos << " byte " << int(special);
-        text[length - 1 - pos] = '\t';
-        expected.assign(1, '"');
-        for (unsigned char c : text) expected += expectedEscape(c);
-        expected += '"';
-        EXPECT_EQ(writeString(text), expected) << "pair at " << pos;
+  // pairs, so every path of the scan (16-byte, 8-byte, byte tail) meets one; once more on the
+  // portable path that targets without SSE2 take.
+  using Writer = void (*)(std::string_view, std::string&);
+  for (const Writer writer : {Writer{writeJsonString}, Writer{writeJsonStringScalar}}) {
+    const auto written = [writer](std::string_view text) {
+      std::string out;
+      writer(text, out);
+      return out;
+    };
+    for (size_t length = 1; length <= 64; ++length) {
+      const std::string clean(length, 'a');
+      for (size_t pos = 0; pos < length; ++pos) {
+        for (unsigned char special : {'"', '\\', '\n', '\x01', '\x1f', '\0', '\x20', '\x7f'}) {
+          std::string text = clean;
+          text[pos] = static_cast<char>(special);
+          std::string expected = "\"";
+          expected += clean.substr(0, pos);
+          expected += expectedEscape(special);
+          expected += clean.substr(pos + 1);
+          expected += '"';
+          EXPECT_EQ(written(text), expected) << "pos " << pos << " byte " << int(special);
+          text[length - 1 - pos] = '\t';
+          expected.assign(1, '"');
+          for (unsigned char c : text) expected += expectedEscape(c);
+          expected += '"';
+          EXPECT_EQ(written(text), expected) << "pair at " << pos;
+        }
       }
     }
   }

@@ -123,21 +123,35 @@ TEST(StripAnsiEscapes, EqualsTheEscapePatternOnRandomText) {
   }
 }
 
-// The filter in front of the scanner must never miss an introducer: each of the two bytes at
-// every position of texts of every length the word and vector loops cover.
-TEST(MayHoldAnsiEscape, FindsAnIntroducerByteAtEveryPosition) {
-  for (size_t size = 0; size <= 40; ++size) {
-    const std::string plain(size, 'a');
-    EXPECT_FALSE(mayHoldAnsiEscape(plain)) << size;
-    for (size_t at = 0; at < size; ++at) {
-      for (const char byte : {'\x1b', '\xc2'}) {
-        std::string text = plain;
-        text[at] = byte;
-        EXPECT_TRUE(mayHoldAnsiEscape(text)) << "size " << size << " at " << at;
+// The filter in front of the scanner must never miss an introducer: ESC and CSI at every
+// position of texts of every length the word and vector loops cover, on the vector path and on
+// the portable one that targets without SSE2 take.
+TEST(MayHoldAnsiEscape, FindsAnIntroducerAtEveryPositionOnBothPaths) {
+  using Filter = bool (*)(std::string_view);
+  for (const Filter filter : {Filter{mayHoldAnsiEscape}, Filter{mayHoldAnsiEscapeScalar}}) {
+    const bool scalar = filter == Filter{mayHoldAnsiEscapeScalar};
+    for (size_t size = 0; size <= 64; ++size) {
+      const std::string plain(size, 'a');
+      EXPECT_FALSE(filter(plain)) << size << (scalar ? " scalar" : "");
+      for (size_t at = 0; at < size; ++at) {
+        for (const std::string_view introducer : {"\x1b", "\xc2\x9b"}) {
+          if (at + introducer.size() > size) continue;
+          std::string text = plain;
+          text.replace(at, introducer.size(), introducer);
+          EXPECT_TRUE(filter(text)) << "size " << size << " at " << at << (scalar ? " scalar" : "");
+        }
       }
     }
+    EXPECT_FALSE(filter("\x1a\x1c\xc1\xc3\x9b[31m caf\xc3\xa9 \xe2\x80\xa8"));
   }
-  EXPECT_FALSE(mayHoldAnsiEscape("\x1a\x1c\xc1\xc3\x9b[31m caf\xc3\xa9 \xe2\x80\xa8"));
+}
+
+// Found in the middle of a text on targets without SSE2, where once only the first and last
+// eight bytes were looked at.
+TEST(StringTreatment, RemovesEscapesInTheMiddleOfALongText) {
+  const std::string text = std::string(20, 'x') + "\x1b[31mred\x1b[0m" + std::string(20, 'y');
+  EXPECT_TRUE(mayHoldAnsiEscapeScalar(text));
+  EXPECT_EQ(stripped(text), std::string(20, 'x') + "red" + std::string(20, 'y'));
 }
 
 }  // namespace

@@ -49,5 +49,24 @@ TEST(Utf8, ConvertsToLatin1OnlyWhenEveryCharacterFits) {
   EXPECT_FALSE(utf8ToLatin1("\xC4\x80", latin1));      // U+0100
 }
 
+// A byte of 0x80 or above at every position, on the vector path and on the portable one that
+// targets without SSE2 take.
+TEST(Utf8, FindsANonAsciiByteAtEveryPositionOnBothPaths) {
+  using Test = bool (*)(std::string_view);
+  for (const Test test : {Test{isAscii}, Test{isAsciiScalar}}) {
+    for (size_t size = 0; size <= 64; ++size) {
+      const std::string plain(size, '\x7f');
+      EXPECT_TRUE(test(plain)) << size;
+      for (size_t at = 0; at < size; ++at) {
+        for (const char byte : {'\x80', '\xff'}) {
+          std::string text = plain;
+          text[at] = byte;
+          EXPECT_FALSE(test(text)) << "size " << size << " at " << at;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tv::unicode
