@@ -8,9 +8,42 @@ const MAX_ITEMS = 1000;
 const MAX_MEMBERS = 500;
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
+const hasEscapeIntroducer = (text) => text.includes('\x1b') || text.includes('\x9b');
 
 function ruleFlags(flags = '') {
   return ['i', 'm', 's'].filter((f) => flags.includes(f)).join('') + 'u';
+}
+
+// A character that every match of `pattern` contains, or undefined: a plain literal outside
+// groups and classes, not made optional by a quantifier, in a pattern without a top-level
+// alternation. A text without it is not searched (the search would fail at every start).
+function requiredChar(pattern) {
+  let depth = 0;
+  let found;
+  for (let i = 0; i < pattern.length; i++) {
+    const c = pattern[i];
+    if (c === '\\') {
+      i++;
+      continue;
+    }
+    if (c === '[') {
+      for (i++; i < pattern.length && pattern[i] !== ']'; i++) if (pattern[i] === '\\') i++;
+      continue;
+    }
+    if (c === '{') {
+      i = pattern.indexOf('}', i);
+      if (i < 0) return undefined;
+      continue;
+    }
+    if (c === '(') depth++;
+    else if (c === ')') depth--;
+    else if (c === '|' && depth === 0) return undefined;
+    else if (depth === 0 && found === undefined && !'.^$*+?{}'.includes(c)) {
+      const next = pattern[i + 1];
+      if (next !== '?' && next !== '*' && next !== '{') found = c;
+    }
+  }
+  return found;
 }
 
 function createReference(config) {
@@ -24,7 +57,7 @@ function createReference(config) {
     ...config,
   };
   const names = [...new Set(settings.sensitiveFields.map((n) => n.toLowerCase()))];
-  const patterns = settings.redactPatterns.map((p) => new RegExp(p, 'gu'));
+  const patterns = settings.redactPatterns.map((p) => ({ regex: new RegExp(p, 'gu'), required: requiredChar(p) }));
   const rules = settings.maskingRules.map((rule) => ({
     regex: new RegExp(rule.pattern, ruleFlags(rule.flags)),
     spec: rule.spec
@@ -32,6 +65,13 @@ function createReference(config) {
       : { redact: false, unmaskStart: 0, unmaskEnd: 0, maskChar: '', preserveLength: false },
   }));
   const { maxDepth, maxStringLength, sanitize } = settings;
+
+  // Host numbers in the floating form: integers keep a fractional part ("42.0", "-0.0").
+  function floatText(value) {
+    if (!Number.isFinite(value)) return 'null';
+    if (Number.isInteger(value) && Math.abs(value) < 2 ** 53) return Object.is(value, -0) ? '-0.0' : `${value}.0`;
+    return JSON.stringify(value);
+  }
 
   function cut(text) {
     if (text.length * 3 <= maxStringLength) return text;
@@ -43,8 +83,12 @@ function createReference(config) {
   }
 
   function processString(text) {
-    let out = text.replace(ESCAPES, '');
-    if (sanitize) for (const pattern of patterns) out = out.replace(pattern, '[REDACTED]');
+    let out = hasEscapeIntroducer(text) ? text.replace(ESCAPES, '') : text;
+    if (sanitize) {
+      for (const { regex, required } of patterns) {
+        if (required === undefined || out.includes(required)) out = out.replace(regex, '[REDACTED]');
+      }
+    }
     return cut(out);
   }
 
@@ -90,7 +134,8 @@ function createReference(config) {
   }
 
   function ruleValue(value, rule) {
-    return typeof value === 'string' ? applyMask(value.replace(ESCAPES, ''), rule.spec) : '[REDACTED]';
+    if (typeof value !== 'string') return '[REDACTED]';
+    return applyMask(hasEscapeIntroducer(value) ? value.replace(ESCAPES, '') : value, rule.spec);
   }
 
   // Host values: the first 500 names in enumeration order, markers added after masking.
@@ -100,7 +145,7 @@ function createReference(config) {
       case 'string':
         return JSON.stringify(processString(value));
       case 'number':
-        return Number.isFinite(value) ? JSON.stringify(value) : 'null';
+        return floatText(value);
       case 'boolean':
         return value ? 'true' : 'false';
       case 'object':
@@ -116,24 +161,22 @@ function createReference(config) {
     path.add(value);
     let out;
     if (Array.isArray(value)) {
-      const parts = [];
       const count = Math.min(value.length, MAX_ITEMS);
-      for (let i = 0; i < count; i++) parts.push(fromValue(value[i], depth + 1, path));
-      if (value.length > MAX_ITEMS) parts.push(`"[${value.length - MAX_ITEMS} items omitted]"`);
-      out = `[${parts.join(',')}]`;
+      out = '[';
+      for (let i = 0; i < count; i++) out += (i ? ',' : '') + fromValue(value[i], depth + 1, path);
+      if (value.length > MAX_ITEMS) out += `,"[${value.length - MAX_ITEMS} items omitted]"`;
+      out += ']';
     } else {
-      const keys = [];
-      for (const key in value) keys.push(key);
       const members = new Map();
-      const count = Math.min(keys.length, MAX_MEMBERS);
-      for (let i = 0; i < count; i++) {
-        const key = keys[i];
+      let seen = 0;
+      for (const key in value) {
+        if (++seen > MAX_MEMBERS) continue;
         const found = classify(key);
         if (found === 'sensitive') members.set(key, '"[REDACTED]"');
         else if (found) members.set(key, JSON.stringify(ruleValue(value[key], found)));
         else members.set(key, fromValue(value[key], depth + 1, path));
       }
-      if (keys.length > MAX_MEMBERS) members.set('_truncated', `"${keys.length - MAX_MEMBERS} keys omitted"`);
+      if (seen > MAX_MEMBERS) members.set('_truncated', `"${seen - MAX_MEMBERS} keys omitted"`);
       out = depth === 0 ? members : writeMembers(members);
     }
     path.delete(value);
@@ -146,26 +189,39 @@ function createReference(config) {
     if (typeof value === 'string') return JSON.stringify(processString(value));
     if (value === null || typeof value !== 'object') return JSON.stringify(value);
     if (Array.isArray(value)) {
-      const items = value.slice(0, MAX_ITEMS);
-      if (value.length > MAX_ITEMS) items.push(`[${value.length - MAX_ITEMS} items omitted]`);
-      return `[${items.map((item) => fromParsed(item, depth + 1)).join(',')}]`;
+      const count = Math.min(value.length, MAX_ITEMS);
+      let out = '[';
+      for (let i = 0; i < count; i++) out += (i ? ',' : '') + fromParsed(value[i], depth + 1);
+      if (value.length > MAX_ITEMS) out += `,${fromParsed(`[${value.length - MAX_ITEMS} items omitted]`, depth + 1)}`;
+      return out + ']';
     }
-    const keys = Object.keys(value).sort();
-    const kept = new Map(keys.slice(0, MAX_MEMBERS).map((k) => [k, value[k]]));
-    if (keys.length > MAX_MEMBERS) kept.set('_truncated', `${keys.length - MAX_MEMBERS} keys omitted`);
-    const members = new Map();
-    for (const [key, member] of kept) {
+    // Keys sorted once; the kept ones are written in that order (the marker, when there is
+    // one, is merged into it).
+    let keys = Object.keys(value).sort();
+    let marker;
+    if (keys.length > MAX_MEMBERS) {
+      marker = `${keys.length - MAX_MEMBERS} keys omitted`;
+      keys = keys.slice(0, MAX_MEMBERS);
+      if (!keys.includes('_truncated')) keys = [...keys, '_truncated'].sort();
+    }
+    const memberText = (key) => {
+      const member = marker !== undefined && key === '_truncated' ? marker : value[key];
       const found = classify(key);
-      if (found === 'sensitive') members.set(key, '"[REDACTED]"');
-      else if (found) members.set(key, JSON.stringify(ruleValue(member, found)));
-      else members.set(key, fromParsed(member, depth + 1));
-    }
-    return depth === 0 ? members : writeMembers(members);
+      if (found === 'sensitive') return '"[REDACTED]"';
+      if (found) return JSON.stringify(ruleValue(member, found));
+      return fromParsed(member, depth + 1);
+    };
+    if (depth === 0) return new Map(keys.map((key) => [key, memberText(key)]));
+    let out = '{';
+    for (let i = 0; i < keys.length; i++) out += `${i ? ',' : ''}${JSON.stringify(keys[i])}:${memberText(keys[i])}`;
+    return out + '}';
   }
 
   function writeMembers(members) {
     const keys = [...members.keys()].sort();
-    return `{${keys.map((k) => `${JSON.stringify(k)}:${members.get(k)}`).join(',')}}`;
+    let out = '{';
+    for (let i = 0; i < keys.length; i++) out += `${i ? ',' : ''}${JSON.stringify(keys[i])}:${members.get(keys[i])}`;
+    return out + '}';
   }
 
   // The top-level conversion gives a Map for an object (merged beside the entry's own keys,

@@ -77,15 +77,17 @@ function hostFloorContenders(dual) {
   };
 }
 
-// Equal work: on the sensitive workload our outputs and the JavaScript reference agree.
+// Equal work: on every workload our outputs and the JavaScript reference agree byte for byte.
 function checkAgreement() {
-  const metadata = workloads.sensitive;
-  const expected = JSON.parse(reference.serialize(level, message, timestamp, service, metadata));
-  assert.deepStrictEqual(JSON.parse(addon.fastSerialize(level, message, timestamp, service, metadata)), expected);
-  const json = JSON.stringify(metadata);
-  assert.deepStrictEqual(JSON.parse(reference.serializeFromJson(level, message, timestamp, service, json)), expected);
-  assert.deepStrictEqual(JSON.parse(addon.fastSerializeFromJson(level, message, timestamp, service, json)), expected);
-  assert.deepStrictEqual(JSON.parse(addon.fastSerializeFromJsonDual(level, message, timestamp, service, json).masked), expected);
+  for (const [name, metadata] of Object.entries(workloads)) {
+    const json = JSON.stringify(metadata);
+    const fromObject = reference.serialize(level, message, timestamp, service, metadata);
+    const fromText = reference.serializeFromJson(level, message, timestamp, service, json);
+    const agree = (actual, expected, what) => assert.strictEqual(actual, expected, `${what} differs from the reference on ${name}`);
+    agree(addon.fastSerialize(level, message, timestamp, service, metadata), fromObject, 'fastSerialize');
+    agree(addon.fastSerializeFromJson(level, message, timestamp, service, json), fromText, 'fastSerializeFromJson');
+    agree(addon.fastSerializeFromJsonDual(level, message, timestamp, service, json).masked, fromText, 'fastSerializeFromJsonDual');
+  }
 }
 
 // Per workload: the largest fastSerialize / reference ratio allowed, and whether
@@ -94,6 +96,7 @@ const targets = {
   small: { fastSerialize: 0.6, belowStringify: true },
   sensitive: { fastSerialize: 0.8, belowStringify: true },
   medium: { fastSerialize: 0.6, belowStringify: true },
+  nested: { fastSerialize: 0.6, belowStringify: true },
   large: { fastSerialize: 0.8, belowStringify: false },
   wide: { fastSerialize: 1.0, belowStringify: false },
 };

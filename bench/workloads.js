@@ -55,7 +55,33 @@ function sensitive() {
   };
 }
 
+// 47 keys over three levels: strings of 100 to 400 bytes, some with ANSI colour escapes and
+// one with a non-ASCII word, numbers, booleans, and arrays of 10 numbers and of 10 booleans.
 function medium() {
+  const random = generator(42);
+  const colours = ['\x1b[31m', '\x1b[32m', '\x1b[1;33m', '\x1b[36m'];
+  const text = (i, min = 100, max = 400) => {
+    let t = sentence(random, min, max);
+    if (i % 3 === 0) t = `${colours[i % 4]}${t.slice(0, 30)}\x1b[0m${t.slice(30)}`;
+    return t;
+  };
+  const level3 = {};
+  for (let i = 0; i < 15; i++) level3[`leaf${i}`] = i < 8 ? text(i, 100, 200) : i < 12 ? i * 7 : i % 2 === 0;
+  const level2 = {};
+  for (let i = 0; i < 14; i++) level2[`attr${i}`] = i < 10 ? text(i + 1, 100, 300) : i < 13 ? i * 1.5 : true;
+  level2.deeper = level3;
+  const level1 = {};
+  for (let i = 0; i < 13; i++) level1[`field${i}`] = text(i);
+  level1.field7 = `Größenänderung ${level1.field7}`;
+  level1.status = 200;
+  level1.scores = Array.from({ length: 10 }, (_, i) => i * 1.25);
+  level1.flags = Array.from({ length: 10 }, (_, i) => i % 3 === 0);
+  level1.nested = level2;
+  return level1;
+}
+
+// Four levels with arrays of strings and of small objects.
+function nested() {
   const random = generator(42);
   const level1 = {};
   for (let i = 0; i < 15; i++) {
@@ -87,6 +113,13 @@ function wide() {
   return object;
 }
 
-const workloads = { small: small(), sensitive: sensitive(), medium: medium(), large: large(), wide: wide() };
+const workloads = {
+  small: small(),
+  sensitive: sensitive(),
+  medium: medium(),
+  nested: nested(),
+  large: large(),
+  wide: wide(),
+};
 
 module.exports = { entry, config, workloads };
