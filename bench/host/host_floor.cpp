@@ -1,7 +1,8 @@
 // A bare add-on that measures what the host charges for the results the real add-on hands
 // back, with none of our work around it: a text made into a host string, and the dual result
-// (its string or strings put into a new object as `masked` and `raw`, with the same Node-API
-// calls). The difference is a floor under the cost a dual call adds to a single call.
+// (its string or strings made into an object `{ masked, raw }` by a factory function, with
+// the same Node-API calls). The difference is a floor under the cost a dual call adds to a single
+// call.
 
 #include <node_api.h>
 
@@ -45,13 +46,31 @@ napi_value textResult(napi_env env, napi_callback_info) {
   return makeString(env, maskedText);
 }
 
-// As the add-on does: one host string when the texts are equal, two otherwise.
+// The function the add-on makes once per environment for its dual result.
+napi_ref dualFactory = nullptr;
+
+napi_value makeDualFactory(napi_env env) {
+  static constexpr char kSource[] =
+      "(function dualResult(masked, raw) { return { masked, raw }; })";
+  napi_value source = nullptr;
+  napi_value factory = nullptr;
+  napi_create_string_latin1(env, kSource, sizeof kSource - 1, &source);
+  napi_run_script(env, source, &factory);
+  napi_create_reference(env, factory, 1, &dualFactory);
+  return factory;
+}
+
+// As the add-on does: one host string when the texts are equal, two otherwise, passed to the
+// factory.
 napi_value dualResult(napi_env env, napi_callback_info) {
-  napi_value masked = makeString(env, maskedText);
+  napi_value texts[2] = {makeString(env, maskedText), nullptr};
+  texts[1] = rawIsMasked ? texts[0] : makeString(env, rawText);
+  napi_value factory = nullptr;
+  napi_value receiver = nullptr;
   napi_value object = nullptr;
-  napi_create_object(env, &object);
-  napi_set_named_property(env, object, "masked", masked);
-  napi_set_named_property(env, object, "raw", rawIsMasked ? masked : makeString(env, rawText));
+  napi_get_reference_value(env, dualFactory, &factory);
+  napi_get_undefined(env, &receiver);
+  napi_call_function(env, receiver, factory, 2, texts, &object);
   return object;
 }
 
@@ -67,5 +86,6 @@ extern "C" NAPI_MODULE_EXPORT napi_value napi_register_module_v1(napi_env env, n
   exportFunction(env, exports, "setTexts", setTexts);
   exportFunction(env, exports, "textResult", textResult);
   exportFunction(env, exports, "dualResult", dualResult);
+  makeDualFactory(env);
   return exports;
 }

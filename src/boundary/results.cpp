@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "boundary/environment_data.h"
 #include "boundary/throw_call_error.h"
 #include "unicode/utf8.h"
 
@@ -10,14 +11,6 @@ namespace tv::boundary {
 namespace {
 
 constexpr size_t kKeptLatin1Room = 1 << 20;
-
-CallStatus setProperty(napi_env env, napi_value object, const char* name, napi_value value) {
-  napi_status status = napi_set_named_property(env, object, name, value);
-  if (status != napi_ok) {
-    return callFailure(status, "Failed to set property with field `" + std::string(name) + "`");
-  }
-  return {};
-}
 
 // The host decodes UTF-8 character by character but copies one-byte text as it is, so text
 // whose characters all lie below U+0100 (nearly every entry) is handed over as Latin-1.
@@ -54,16 +47,24 @@ CallResult<napi_value> returnBoolean(napi_env env, bool value) {
 
 CallResult<napi_value> returnDualTexts(napi_env env, std::string_view masked,
                                        std::string_view raw) {
-  napi_value object = nullptr;
-  napi_status status = napi_create_object(env, &object);
-  if (status != napi_ok) return callFailure(status);
+  auto environment = environmentData(env);
+  if (!environment) return fail(environment.error());
+  napi_value texts[2] = {nullptr, nullptr};
   auto maskedValue = returnText(env, masked);
   if (!maskedValue) return fail(maskedValue.error());
-  if (auto set = setProperty(env, object, "masked", *maskedValue); !set) return fail(set.error());
+  texts[0] = *maskedValue;
   // Equal texts (nothing was masked) are one host string.
   auto rawValue = raw == masked ? maskedValue : returnText(env, raw);
   if (!rawValue) return fail(rawValue.error());
-  if (auto set = setProperty(env, object, "raw", *rawValue); !set) return fail(set.error());
+  texts[1] = *rawValue;
+
+  napi_value factory = nullptr;
+  napi_value receiver = nullptr;
+  napi_value object = nullptr;
+  napi_status status = napi_get_reference_value(env, (*environment)->dualResultFactory, &factory);
+  if (status == napi_ok) status = napi_get_undefined(env, &receiver);
+  if (status == napi_ok) status = napi_call_function(env, receiver, factory, 2, texts, &object);
+  if (status != napi_ok) return callFailure(status, "Cannot create the dual result object");
   return object;
 }
 

@@ -13,8 +13,8 @@ CallResult<napi_value> returnText(napi_env env, std::string_view text);
 
 CallResult<napi_value> returnBoolean(napi_env env, bool value);
 
-// An object with the string properties `masked` and then `raw`; when the first cannot be
-// set the second is not attempted.
+// A plain object whose own enumerable data properties are the strings `masked` and then
+// `raw`, made by this environment's factory function.
 CallResult<napi_value> returnDualTexts(napi_env env, std::string_view masked, std::string_view raw);
 
 // What a callback hands back to the host: the value, or a null handle after throwing.
