@@ -1,10 +1,11 @@
 #include "json/json_number_reader.h"
 
-#include <charconv>
 #include <limits>
 #include <optional>
 #include <string_view>
 #include <system_error>
+
+#include "json/decimal_to_double.h"
 
 namespace tv::json {
 
@@ -35,7 +36,8 @@ struct LiteralShape {
 };
 
 // Decimal exponent of the literal's leading non-zero digit (its order of magnitude); the
-// literal must have one. from_chars reports overflow and underflow alike, this tells them apart.
+// literal must have one. decimalToDouble reports overflow and underflow alike, this tells them
+// apart.
 int64_t orderOfMagnitude(const LiteralShape& shape) {
   if (*shape.intBegin != '0') return (shape.intEnd - shape.intBegin - 1) + shape.exponent;
   const char* p = shape.fracBegin;
@@ -116,9 +118,9 @@ NumberStatus number_scan::readAny(const char*& cur, const char* end, JsonNumber&
     }
   }
 
-  // Correctly rounded in one step; from_chars accepts exactly the checked literal.
+  // Correctly rounded in one step; decimalToDouble accepts exactly the checked literal.
   double value = 0;
-  const auto [stop, error] = std::from_chars(start, p, value);
+  const auto [stop, error] = decimalToDouble(start, p, value);
   if (stop != p) return NumberStatus::Malformed;
   if (error == std::errc::result_out_of_range) {
     if (orderOfMagnitude(shape) >= 0) return NumberStatus::Overflow;

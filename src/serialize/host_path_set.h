@@ -16,6 +16,16 @@
 
 namespace tv::serialize {
 
+// The host Set behind a long path. It lives across scopes through references; its handles are
+// refreshed after a scope closing may have released them. (Declared outside HostPathSet so that
+// it is complete, with its default member initializers, where std::optional needs it.)
+struct HostMirrorSet {
+  napi_env env = nullptr;
+  napi_ref references[4] = {};  // the Set, then has, add, delete
+  napi_value handles[4] = {};
+  uint64_t handlesMadeAt = 0;  // HostHandleScopes::closings() when `handles` were made
+};
+
 class HostPathSet {
  public:
   HostPathSet() = default;
@@ -34,14 +44,7 @@ class HostPathSet {
   size_t size() const { return path_.size(); }
 
  private:
-  // The host Set lives across scopes through references; its handles are refreshed after a
-  // scope closing may have released them.
-  struct MirrorSet {
-    napi_env env = nullptr;
-    napi_ref references[4] = {};  // the Set, then has, add, delete
-    napi_value handles[4] = {};
-    uint64_t handlesMadeAt = 0;  // HostHandleScopes::closings() when `handles` were made
-  };
+  using MirrorSet = HostMirrorSet;
   enum MirrorMember { kSet, kHas, kAdd, kDelete };
 
   HostStatus createMirror(HostValueReader& host, const HostHandleScopes& scopes);

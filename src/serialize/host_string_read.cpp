@@ -5,7 +5,7 @@
 namespace tv::serialize {
 
 void InlineHostStringBuffer::enlarge(size_t minimumSize) {
-  heap_ = std::make_unique_for_overwrite<char[]>(minimumSize);
+  heap_.reset(new char[minimumSize]);  // uninitialized, as it is written before it is read
   useRoom(heap_.get(), minimumSize);
 }
 

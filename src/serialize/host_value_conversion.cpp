@@ -198,14 +198,14 @@ class HostValueWalk {
     const masking::KeyClass keyClass = keyClasses_.classify(ownKey, context_);
     json::JsonObject::Members& members = frame.slot->asObject().members();
     if (keyClass.kind == masking::KeyClass::Kind::Sensitive) {
-      members.emplace_back(std::move(ownKey), JsonValue::string(masking::kRedacted));
+      members.push_back({std::move(ownKey), JsonValue::string(masking::kRedacted)});
       return {};
     }
     auto converted = keyClass.kind == masking::KeyClass::Kind::MaskedByRule
                          ? maskRuleMember(*value, keyClass.rule->spec)
                          : convertValue(*value, frame.memberDepth);
     if (!converted) return fail(converted.error());
-    members.emplace_back(std::move(ownKey), std::move(*converted));
+    members.push_back({std::move(ownKey), std::move(*converted)});
     placeNewFrame(index + 1, members.back().value);
     return {};
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "json/decimal_to_double.h"
 #include "json/json_pull_reader.h"
 #include "json/json_string_reader.h"
 #include "json/json_tree_builder.h"
@@ -142,36 +143,37 @@ TEST(JsonReader, ChoosesIntegerKindsAndDoubles) {
 
 // Literals where converting the significand and scaling it by a power of ten in separate
 // steps lands on a neighbouring double; the reader must give the correctly rounded one.
+constexpr const char* kHardLiterals[] = {
+    "0.1",
+    "0.30000000000000004",
+    "1e23",
+    "8.98846567431158e307",
+    "1.7976931348623157e308",
+    "2.2250738585072011e-308",
+    "2.2250738585072012e-308",
+    "4.9406564584124654e-324",
+    "2.4703282292062328e-324",
+    "1e-320",
+    "9007199254740993e0",
+    "9007199254740993.0000000000000000001",
+    "123456789012345678901234567890",
+    "0.000000000000000000000000000000000000000000001234567890123456789",
+    "7.038531e-26",
+    "1448997445238699.0",
+    "3.0540412025092570e-216",
+    "5e-324",
+    "-2.2250738585072014e-308",
+    "17976931348623158079372897140530341507993413271003782693617377898044496829276475094664901797"
+    "75872070963302864166928879109465555478519404026306574886715058206819089020007083836762738548"
+    "45817711531764475730270069855571366959622842914819860834936475292719074168444365510704342711"
+    "559699508093042880177904174497791."
+    "9999999999999999999999999999999999999999999999999999999999999999999999",
+};
+
 TEST(JsonReader, ConvertsDecimalLiteralsCorrectlyRounded) {
-  const char* literals[] = {
-      "0.1",
-      "0.30000000000000004",
-      "1e23",
-      "8.98846567431158e307",
-      "1.7976931348623157e308",
-      "2.2250738585072011e-308",
-      "2.2250738585072012e-308",
-      "4.9406564584124654e-324",
-      "2.4703282292062328e-324",
-      "1e-320",
-      "9007199254740993e0",
-      "9007199254740993.0000000000000000001",
-      "123456789012345678901234567890",
-      "0.000000000000000000000000000000000000000000001234567890123456789",
-      "7.038531e-26",
-      "1448997445238699.0",
-      "3.0540412025092570e-216",
-      "5e-324",
-      "-2.2250738585072014e-308",
-      "17976931348623158079372897140530341507993413271003782693617377898044496829276475094664901797"
-      "75872070963302864166928879109465555478519404026306574886715058206819089020007083836762738548"
-      "45817711531764475730270069855571366959622842914819860834936475292719074168444365510704342711"
-      "559699508093042880177904174497791."
-      "9999999999999999999999999999999999999999999999999999999999999999999999",
-  };
-  for (const char* literal : literals) {
+  for (const char* literal : kHardLiterals) {
     double expected = 0;
-    const auto [stop, error] = std::from_chars(literal, literal + std::strlen(literal), expected);
+    const auto [stop, error] = decimalToDouble(literal, literal + std::strlen(literal), expected);
     ASSERT_EQ(error, std::errc()) << literal;
     Result<JsonValue> parsed = parseJsonValue(literal, 1);
     ASSERT_TRUE(parsed.ok()) << literal;
@@ -188,7 +190,8 @@ TEST(JsonReader, ConvertsDecimalLiteralsCorrectlyRounded) {
 
 // Random literals of every shape the readers take apart (short and long integer parts, leading
 // zeros, fractions, exponents), alone and followed by more text: integers keep their exact
-// value, everything else is the double from_chars gives.
+// value, everything else is the double decimalToDouble gives (std::from_chars where the
+// standard library has it, as on every libstdc++ build).
 TEST(JsonReader, ReadsRandomNumberLiteralsLikeFromChars) {
   std::mt19937_64 random(8128);
   const auto digits = [&](size_t count, bool leadingZero) {
@@ -224,7 +227,12 @@ TEST(JsonReader, ReadsRandomNumberLiteralsLikeFromChars) {
       kind = negative ? JsonValue::Kind::Int : JsonValue::Kind::Uint;
     }
     double expected = 0;
-    const bool inRange = std::from_chars(first, last, expected).ec == std::errc();
+    const bool inRange = decimalToDouble(first, last, expected).ec == std::errc();
+    double forced = 0;  // the strtod form, on the same literal
+    EXPECT_EQ(decimalToDoubleStrtod(first, last, forced).ec == std::errc(), inRange) << literal;
+    if (inRange) {
+      EXPECT_EQ(std::bit_cast<uint64_t>(forced), std::bit_cast<uint64_t>(expected)) << literal;
+    }
     if (kind == JsonValue::Kind::Double && !inRange) continue;  // the range ends are tested above
 
     for (const std::string& text : {literal, "[" + literal + "," + literal + "]"}) {
@@ -242,6 +250,47 @@ TEST(JsonReader, ReadsRandomNumberLiteralsLikeFromChars) {
       }
     }
   }
+}
+
+// The strtod form that standard libraries without from_chars for double use, forced here: the
+// same bits on the hard literals, the same range ends.
+TEST(DecimalToDouble, StrtodFormGivesTheCorrectlyRoundedDouble) {
+  for (const char* literal : kHardLiterals) {
+    const char* const last = literal + std::strlen(literal);
+    double expected = 0, value = 0;
+    ASSERT_EQ(decimalToDouble(literal, last, expected).ec, std::errc()) << literal;
+    const std::from_chars_result result = decimalToDoubleStrtod(literal, last, value);
+    EXPECT_EQ(result.ec, std::errc()) << literal;
+    EXPECT_EQ(result.ptr, last) << literal;
+    EXPECT_EQ(std::bit_cast<uint64_t>(value), std::bit_cast<uint64_t>(expected)) << literal;
+  }
+  struct Case {
+    const char* text;
+    std::errc error;
+    double value;  // when there is no error
+  } cases[] = {
+      {"1.7976931348623159e308", std::errc::result_out_of_range, 0},
+      {"-1e400", std::errc::result_out_of_range, 0},
+      {"2.4703282292062327e-324", std::errc::result_out_of_range, 0},
+      {"1e-400", std::errc::result_out_of_range, 0},
+      {"4.9406564584124654e-324", std::errc(), 4.9406564584124654e-324},  // subnormal
+      {"-1e-310", std::errc(), -1e-310},
+      {"2.5", std::errc(), 2.5},
+      {"0", std::errc(), 0},
+  };
+  for (const Case& c : cases) {
+    double value = -1;
+    EXPECT_EQ(decimalToDoubleStrtod(c.text, c.text + std::strlen(c.text), value).ec, c.error)
+        << c.text;
+    if (c.error == std::errc()) {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
+  }
+  // Only the given range is read, though the bytes after it would continue the number.
+  const std::string text = "12.5e1";
+  double value = 0;
+  EXPECT_EQ(decimalToDoubleStrtod(text.data(), text.data() + 4, value).ptr, text.data() + 4);
+  EXPECT_EQ(value, 12.5);
 }
 
 TEST(JsonReader, BoundsNesting) {

@@ -10,6 +10,8 @@
 #include <random>
 #include <string>
 
+#include "json/decimal_to_double.h"
+
 namespace tv::json {
 namespace {
 
@@ -249,7 +251,7 @@ TEST(JsonWriter, DoublesRoundTripAndPickTheNotationByExponent) {
     if (!std::isfinite(value) || value == 0.0) continue;
     const std::string text = writeDouble(value);
     double back = 0;
-    auto parsed = std::from_chars(text.data(), text.data() + text.size(), back);
+    auto parsed = decimalToDouble(text.data(), text.data() + text.size(), back);
     ASSERT_EQ(parsed.ptr, text.data() + text.size()) << text;
     ASSERT_EQ(back, value) << text;
     const int e = static_cast<int>(std::floor(std::log10(std::fabs(value))));
