@@ -76,15 +76,47 @@ size_t findEitherByte(std::string_view text, size_t from, unsigned char a, unsig
   return std::string_view::npos;
 }
 
-// memchr on the first byte and a compare at each hit beats memmem's setup on short texts
-// (keys, short values); memmem keeps long texts linear whatever the literal.
+// Knuth-Morris-Pratt, linear in the text whatever the literal (the C library's memmem is not
+// everywhere, nor documented as linear everywhere). While no byte of the literal is matched,
+// memchr jumps to the next candidate first byte.
+size_t findLinear(std::string_view text, size_t from, std::string_view literal) {
+  // border[i]: the length of the longest proper prefix of literal[0..i] that also ends it.
+  constexpr size_t kInlineBorders = 64;
+  size_t inlineBorders[kInlineBorders];
+  std::vector<size_t> heapBorders;
+  size_t* border = inlineBorders;
+  if (literal.size() > kInlineBorders) {
+    heapBorders.resize(literal.size());
+    border = heapBorders.data();
+  }
+  border[0] = 0;
+  for (size_t i = 1, k = 0; i < literal.size(); ++i) {
+    while (k > 0 && literal[i] != literal[k]) k = border[k - 1];
+    if (literal[i] == literal[k]) ++k;
+    border[i] = k;
+  }
+  const char* data = text.data();
+  size_t matched = 0;
+  for (size_t at = from; at < text.size(); ++at) {
+    if (matched == 0) {
+      const void* hit = std::memchr(data + at, literal[0], text.size() - at);
+      if (!hit) break;
+      at = static_cast<size_t>(static_cast<const char*>(hit) - data);
+    } else {
+      while (matched > 0 && data[at] != literal[matched]) matched = border[matched - 1];
+    }
+    if (data[at] == literal[matched]) ++matched;
+    if (matched == literal.size()) return at + 1 - literal.size();
+  }
+  return std::string_view::npos;
+}
+
+// memchr on the first byte and a compare at each hit beats findLinear's setup on short texts
+// (keys, short values); findLinear keeps long texts linear whatever the literal.
 size_t findExact(std::string_view text, size_t from, std::string_view literal) {
   constexpr size_t kShortText = 256;
   const char* data = text.data();
-  if (text.size() - from > kShortText) {
-    const void* hit = memmem(data + from, text.size() - from, literal.data(), literal.size());
-    return hit ? static_cast<const char*>(hit) - data : std::string_view::npos;
-  }
+  if (text.size() - from > kShortText) return findLinear(text, from, literal);
   const size_t last = text.size() - literal.size();
   for (size_t at = from; at <= last; ++at) {
     const void* hit = std::memchr(data + at, literal[0], last - at + 1);

@@ -1,7 +1,7 @@
 #pragma once
 // Cheap tests that run before (and inside) the matching engines: a literal that every match
 // contains, and the set of bytes a match can begin with. Most searched texts do not match,
-// and these let a search reject them or skip to candidate positions with memchr/memmem.
+// and these let a search reject them or skip to candidate positions.
 
 #include <array>
 #include <cstddef>
