@@ -1,9 +1,22 @@
 #include "regex/engines.h"
 
 #include "regex/backtracker.h"
+#include "regex/lazy_dfa.h"
 #include "regex/pike_vm.h"
 
 namespace tv::regex {
+
+SpanSearch dfaFindSpan(const Program& program, std::string_view text, size_t from) {
+  if (program.endDfa) return findSpan(program, text, from);
+  if (program.reversed) return lazyFindSpan(program, text, from);
+  return {SpanDfa::Answer::kUnknown, {}};
+}
+
+SpanDfa::Answer dfaHasMatch(const Program& program, std::string_view text, size_t from) {
+  if (program.endDfa) return program.endDfa->hasMatch(text, from);
+  if (program.reversed) return lazyHasMatch(program, text, from);
+  return SpanDfa::Answer::kUnknown;
+}
 
 bool backtrackerFits(const Program& program, size_t textLength) {
   return program.insts.size() * (textLength + 1) <= kMaxVisitedBits;
@@ -17,8 +30,8 @@ std::optional<Match> searchWith(Engine engine, const Program& program, std::stri
                                 size_t from, SearchOptions options) {
   switch (engine) {
     case Engine::kSpanDfa:
-      if (!options.anchored && program.endDfa && from <= text.size()) {
-        const SpanSearch span = findSpan(program, text, from);
+      if (!options.anchored && from <= text.size()) {
+        const SpanSearch span = dfaFindSpan(program, text, from);
         if (span.answer == SpanDfa::Answer::kMatch) return span.match;
         if (span.answer == SpanDfa::Answer::kNoMatch) return std::nullopt;
       }

@@ -15,7 +15,7 @@ namespace tv::regex {
 enum class Engine {
   kPikeVm,       // NFA simulation; any text length
   kBacktracker,  // depth-first with a visited set; the Pike VM runs when it does not fit
-  kSpanDfa,      // the span DFAs (span_dfa.h); the Pike VM runs where they give up
+  kSpanDfa,      // the DFAs (dfaFindSpan below); the Pike VM runs where they give up
 };
 
 struct SearchOptions {
@@ -26,6 +26,11 @@ struct SearchOptions {
 
 std::optional<Match> searchWith(Engine engine, const Program& program, std::string_view text,
                                 size_t from, SearchOptions options);
+
+// The span DFAs' answer (span_dfa.h), or where the pattern has none, the lazy DFAs'
+// (lazy_dfa.h); kUnknown when they give up. `from` is at most the text length.
+SpanSearch dfaFindSpan(const Program& program, std::string_view text, size_t from);
+SpanDfa::Answer dfaHasMatch(const Program& program, std::string_view text, size_t from);
 
 // Whether the backtracker's visited set for this program and text length is small enough.
 bool backtrackerFits(const Program& program, size_t textLength);

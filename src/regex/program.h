@@ -2,7 +2,9 @@
 // The compiled form of a pattern: a Thompson automaton over code points, run by the engines
 // in engines.h. Instructions are stored in one vector and refer to each other by index.
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,7 +48,14 @@ struct ClassMatcher {
   }
 };
 
+// A number of its own for every program made in the process.
+inline uint64_t newProgramId() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 struct Program {
+  uint64_t id = newProgramId();
   std::string pattern;
   std::vector<Inst> insts;
   std::vector<ClassMatcher> classes;
@@ -59,6 +68,9 @@ struct Program {
   // leftmost-first match ends, and (built from the reverse program) where it begins.
   std::optional<SpanDfa> endDfa;
   std::optional<SpanDfa> startDfa;
+  // Without the span DFAs: the reversed program, from which the lazy DFA (lazy_dfa.h) that
+  // finds where a match begins is built.
+  std::unique_ptr<const Program> reversed;
 };
 
 }  // namespace tv::regex

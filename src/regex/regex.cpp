@@ -20,6 +20,10 @@ Result<Regex> Regex::compile(std::string_view pattern) {
     if (reverse) program->startDfa = SpanDfa::build(*reverse, SpanDfa::Kind::kFindStart);
     if (!program->startDfa) program->endDfa.reset();
   }
+  if (!program->endDfa) {
+    Result<Program> reverse = compileProgram(*parsed, pattern, Direction::kReverse);
+    if (reverse) program->reversed = std::make_unique<const Program>(std::move(*reverse));
+  }
   return Regex(std::make_shared<const Program>(std::move(*program)));
 }
 
@@ -69,10 +73,8 @@ bool Regex::isMatch(std::string_view text) const {
     case Screen::kSearch:
       break;
   }
-  if (program_->endDfa) {
-    const SpanDfa::Answer answer = program_->endDfa->hasMatch(text, from);
-    if (answer != SpanDfa::Answer::kUnknown) return answer == SpanDfa::Answer::kMatch;
-  }
+  const SpanDfa::Answer answer = dfaHasMatch(*program_, text, from);
+  if (answer != SpanDfa::Answer::kUnknown) return answer == SpanDfa::Answer::kMatch;
   const Engine engine = chooseEngine(*program_, text.size() - from);
   return searchWith(engine, *program_, text, from, {.earliest = true}).has_value();
 }
@@ -87,11 +89,9 @@ std::optional<Match> Regex::find(std::string_view text, size_t from) const {
     case Screen::kSearch:
       break;
   }
-  if (program_->endDfa) {
-    const SpanSearch span = findSpan(*program_, text, from);
-    if (span.answer == SpanDfa::Answer::kMatch) return span.match;
-    if (span.answer == SpanDfa::Answer::kNoMatch) return std::nullopt;
-  }
+  const SpanSearch span = dfaFindSpan(*program_, text, from);
+  if (span.answer == SpanDfa::Answer::kMatch) return span.match;
+  if (span.answer == SpanDfa::Answer::kNoMatch) return std::nullopt;
   const Engine engine = chooseEngine(*program_, text.size() - from);
   return searchWith(engine, *program_, text, from, {});
 }

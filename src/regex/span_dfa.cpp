@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <map>
 
-#include "regex/closure.h"
-#include "regex/dfa_context.h"
+#include "regex/dfa_states.h"
 #include "regex/program.h"
 #include "regex/text_input.h"
-#include "unicode/properties.h"
-#include "unicode/utf8.h"
 
 namespace tv::regex {
 
@@ -21,66 +18,18 @@ constexpr size_t kMaxInsts = 2000;
 constexpr size_t kMaxTableBytes = 512 * 1024;
 constexpr size_t kMaxBuildWork = 1'000'000;
 
-// A DFA state: the NFA states reached, before following empty-width edges (those depend on
-// the next character), and the context left by the last character read.
-struct SpanKey {
-  std::vector<uint32_t> states;  // kFindEnd: in priority order; kFindStart: sorted
-  Context context;
-  bool matched;  // kFindEnd: a match has ended already, so no new attempt begins
-  bool operator<(const SpanKey& other) const {
-    if (context != other.context) return context < other.context;
-    if (matched != other.matched) return matched < other.matched;
-    return states < other.states;
-  }
-};
-
-// Reading backwards, the character at a position plays the part of the one before it.
-Context backwardContext(Lookahead next) {
-  switch (next) {
-    case kBeforeWord:
-      return kAfterWord;
-    case kBeforeNewline:
-      return kAfterNewline;
-    case kBeforeOther:
-      return kAfterOther;
-    case kBeforeEnd:
-      break;
-  }
-  return kAtTextStart;
-}
-
-Lookahead backwardLookahead(Context before) {
-  switch (before) {
-    case kAfterWord:
-      return kBeforeWord;
-    case kAfterNewline:
-      return kBeforeNewline;
-    case kAfterOther:
-      return kBeforeOther;
-    case kAtTextStart:
-      break;
-  }
-  return kBeforeEnd;
-}
-
 }  // namespace
 
 class SpanDfaBuilder {
  public:
   SpanDfaBuilder(const Program& program, SpanDfa::Kind kind)
-      : program_(program),
-        leftmostFirst_(kind == SpanDfa::Kind::kFindEnd),
+      : stepper_(program, kind == SpanDfa::Kind::kFindEnd),
         alphabet_(DfaAlphabet::of(program)),
-        closed_(program.insts.size(), 0),
-        added_(program.insts.size(), 0) {
-    groupColumns();
-  }
+        groups_(groupColumns(program, alphabet_)) {}
 
   std::optional<SpanDfa> run() {
     for (int context = 0; context < 4; ++context) {
-      SpanKey key{{}, static_cast<Context>(context), false};
-      if (!program_.anchoredStart || context == kAtTextStart) key.states.push_back(program_.start);
-      const std::optional<uint32_t> id = intern(std::move(key));
+      const std::optional<uint32_t> id = intern(stepper_.initial(static_cast<Context>(context)));
       if (!id) return std::nullopt;
       initialIds_[context] = *id;
     }
@@ -93,7 +42,7 @@ class SpanDfaBuilder {
   }
 
  private:
-  std::optional<uint32_t> intern(SpanKey key) {
+  std::optional<uint32_t> intern(DfaKey key) {
     auto [it, added] = ids_.try_emplace(key, static_cast<uint32_t>(keys_.size()));
     if (added) {
       if (keys_.size() >= kMaxStates) return std::nullopt;
@@ -102,80 +51,16 @@ class SpanDfaBuilder {
     return it->second;
   }
 
-  // Follows empty-width edges from the key's states in priority order; returns whether Match
-  // is reached and leaves the consuming states in `consuming`, in priority order. Finding
-  // leftmost-first ends, the states behind a Match are dropped: they can no longer win.
-  bool close(const SpanKey& key, Lookahead after, std::vector<uint32_t>& consuming) {
-    ++closeGeneration_;
-    consuming.clear();
-    bool matched = false;
-    stack_.assign(key.states.rbegin(), key.states.rend());
-    followEmptyEdges(
-        program_.insts, stack_,
-        [&](uint32_t pc) {
-          if ((matched && leftmostFirst_) || closed_[pc] == closeGeneration_) return false;
-          closed_[pc] = closeGeneration_;
-          ++work_;
-          return true;
-        },
-        [&](Assertion assertion) { return holds(assertion, key.context, after); },
-        [&](uint32_t pc, const Inst& inst) {
-          if (inst.op == Op::kMatch) {
-            matched = true;
-          } else {
-            consuming.push_back(pc);
-          }
-        });
-    return matched;
-  }
-
-  // A group of columns: a member character, the classes the assertions see, the columns.
-  struct ColumnGroup {
-    char32_t member;
-    Lookahead after;
-    Context context;
-    std::vector<uint32_t> columns;
-  };
-
-  void groupColumns() {
-    std::map<std::vector<bool>, size_t> groupOf;
-    for (size_t column = 0; column < alphabet_.columns(); ++column) {
-      char32_t c = static_cast<char32_t>(column);
-      Lookahead after = lookaheadOf(static_cast<unsigned char>(column));
-      Context context = contextAfter(static_cast<unsigned char>(column));
-      if (column >= DfaAlphabet::kAsciiColumns) {
-        c = alphabet_.representative(column);
-        const bool word = c != kInvalidChar && unicode::isWordChar(c);
-        after = word ? kBeforeWord : kBeforeOther;
-        context = word ? kAfterWord : kAfterOther;
-      }
-      std::vector<bool> answers = {after == kBeforeWord, after == kBeforeNewline};
-      for (const Inst& inst : program_.insts) {
-        if (inst.op == Op::kChar) answers.push_back(inst.arg == c);
-        if (inst.op == Op::kClass) answers.push_back(program_.classes[inst.arg].matches(c));
-      }
-      auto [it, added] = groupOf.try_emplace(std::move(answers), groups_.size());
-      if (added) groups_.push_back({c, after, context, {}});
-      groups_[it->second].columns.push_back(static_cast<uint32_t>(column));
-    }
-  }
-
-  void add(std::vector<uint32_t>& states, uint32_t pc) {
-    if (added_[pc] == addGeneration_) return;
-    added_[pc] = addGeneration_;
-    states.push_back(pc);
-  }
-
   bool fill(size_t index) {
-    const SpanKey key = keys_[index];
-    if (work_ > kMaxBuildWork) return false;
+    const DfaKey key = keys_[index];
+    if (stepper_.work() > kMaxBuildWork) return false;
     const size_t width = groups_.size();
     entries_.resize((index + 1) * width);
     std::vector<uint32_t> closed[4];
     bool matchedBefore[4];
     uint8_t matches = 0;
     for (int after = 0; after < 4; ++after) {
-      matchedBefore[after] = close(key, static_cast<Lookahead>(after), closed[after]);
+      matchedBefore[after] = stepper_.close(key, static_cast<Lookahead>(after), closed[after]);
       if (matchedBefore[after]) matches |= 1u << after;
     }
     dfa_.matchesBefore_.push_back(matches);
@@ -183,23 +68,7 @@ class SpanDfaBuilder {
     // Columns that every instruction treats alike step alike: one step per group.
     for (size_t g = 0; g < width; ++g) {
       const ColumnGroup& group = groups_[g];
-      SpanKey stepped{{}, group.context, false};
-      ++addGeneration_;
-      work_ += closed[group.after].size();
-      for (uint32_t pc : closed[group.after]) {
-        const Inst& inst = program_.insts[pc];
-        const bool consumes = inst.op == Op::kChar
-                                  ? inst.arg == group.member
-                                  : program_.classes[inst.arg].matches(group.member);
-        if (consumes) add(stepped.states, inst.out);
-      }
-      if (leftmostFirst_) {
-        stepped.matched = key.matched || matchedBefore[group.after];
-        // Until a match ends, a new attempt (of the lowest priority) begins at every character.
-        if (!stepped.matched && !program_.anchoredStart) add(stepped.states, program_.start);
-      } else {
-        std::sort(stepped.states.begin(), stepped.states.end());
-      }
+      DfaKey stepped = stepper_.step(key, closed[group.after], matchedBefore[group.after], group);
       uint32_t entry = matchedBefore[group.after] ? kMatchBit : 0;
       if (stepped.states.empty()) {
         entry |= kDeadBit;
@@ -269,21 +138,14 @@ class SpanDfaBuilder {
   static constexpr uint32_t kDeadBit = 1u << 31;   // no thread survives this byte
   static constexpr uint32_t kStateMask = kMatchBit - 1;
 
-  const Program& program_;
-  bool leftmostFirst_;
+  DfaStepper stepper_;
   DfaAlphabet alphabet_;
   std::vector<ColumnGroup> groups_;
   std::vector<uint32_t> entries_;  // state * kRowWidth + byte -> entry
   uint32_t initialIds_[4] = {0, 0, 0, 0};
   SpanDfa dfa_;
-  std::map<SpanKey, uint32_t> ids_;
-  std::vector<SpanKey> keys_;
-  std::vector<uint32_t> closed_;  // per NFA state: the close() that reached it last
-  std::vector<uint32_t> added_;   // per NFA state: the step that added it last
-  std::vector<uint32_t> stack_;
-  uint32_t closeGeneration_ = 0;
-  size_t work_ = 0;
-  uint32_t addGeneration_ = 0;
+  std::map<DfaKey, uint32_t> ids_;
+  std::vector<DfaKey> keys_;
 };
 
 std::optional<SpanDfa> SpanDfa::build(const Program& program, Kind kind) {
@@ -320,19 +182,10 @@ SpanDfa::Found SpanDfa::scan(std::string_view text, size_t from, size_t end, Row
       }
     } else {
       if (!alphabet_.coversNonAscii()) return {Answer::kUnknown, 0};
-      char32_t c = kInvalidChar;
-      if (kForward) {
-        const TextChar after = charAt(text, pos);
-        c = after.codePoint;
-        length = after.length;
-      } else {
-        const unicode::DecodedChar before = unicode::decodeUtf8Before(text, pos);
-        if (before.length != 0) c = before.codePoint;
-        length = before.length != 0 ? before.length : 1;
-        // `from` is a character boundary; a character across it would mean it is not.
-        if (length > pos - from) return {Answer::kUnknown, 0};
-      }
-      next = reinterpret_cast<Row>(row[groupOf[alphabet_.columnOf(c)]]);
+      const TextChar c = dfaCharAt<kForward>(text, from, pos);
+      if (c.length == 0) return {Answer::kUnknown, 0};
+      length = c.length;
+      next = reinterpret_cast<Row>(row[groupOf[alphabet_.columnOf(c.codePoint)]]);
     }
     if (next >= flagged) {
       if (next != stopped_) {
