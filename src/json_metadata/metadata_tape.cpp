@@ -6,9 +6,8 @@
 #include "json/json_number_reader.h"
 #include "json/json_string_reader.h"
 #include "json_metadata/buffer_release.h"
-#include "json_metadata/metadata_text.h"
 #include "json_metadata/trim_white_space.h"
-#include "serialize/limit_markers.h"
+#include "masking/size_limits.h"
 
 namespace tv::json_metadata {
 
@@ -105,7 +104,7 @@ void MetadataTape::sortKeys(SortKey* keys, size_t count) const {
 
 // The innermost open object ends: its member order is its keys ascending, the last of a
 // repeated key winning, cut to `maxMembers` with the "_truncated" entry replacing or joining
-// them, as limitJsonValue does.
+// them.
 void MetadataTape::closeObject(uint32_t maxMembers) {
   const OpenContainer open = open_.back();
   open_.pop_back();
@@ -121,17 +120,16 @@ void MetadataTape::closeObject(uint32_t maxMembers) {
   keyRun_.resize(open.keyRunStart);
 
   Node& object = nodes_[open.node];
-  object.omitted = 0;
-  size_t members = order_.size() - orderStart;
-  if (members > maxMembers) {
-    object.omitted = members - maxMembers;
-    members = maxMembers;
+  const masking::LimitedCount limited = masking::limitCount(order_.size() - orderStart, maxMembers);
+  object.omitted = limited.omitted;
+  size_t members = limited.kept;
+  if (limited.omitted > 0) {
     order_.resize(orderStart + members);
     const auto at = std::lower_bound(
         order_.begin() + static_cast<std::ptrdiff_t>(orderStart), order_.end(),
-        serialize::kTruncatedKey,
+        masking::kTruncatedKey,
         [this](uint32_t key, std::string_view truncated) { return text(nodes_[key]) < truncated; });
-    if (at != order_.end() && text(nodes_[*at]) == serialize::kTruncatedKey) {
+    if (at != order_.end() && text(nodes_[*at]) == masking::kTruncatedKey) {
       *at = kTruncatedEntry;
     } else {
       order_.insert(at, kTruncatedEntry);
@@ -148,7 +146,7 @@ void MetadataTape::closeArray(uint32_t maxItems) {
   open_.pop_back();
   Node& array = nodes_[open.node];
   array.count = open.items;
-  array.omitted = open.items > maxItems ? open.items - maxItems : 0;
+  array.omitted = masking::limitCount(open.items, maxItems).omitted;
   array.end = static_cast<uint32_t>(nodes_.size());
 }
 

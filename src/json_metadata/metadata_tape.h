@@ -9,9 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "json_metadata/metadata_text.h"
-
 namespace tv::json_metadata {
+
+// At most this many arrays and objects may be open at once in metadata text; opening one more
+// makes the text invalid.
+inline constexpr uint32_t kMaxMetadataNesting = 127;
 
 class MetadataTape {
  public:
@@ -38,9 +40,11 @@ class MetadataTape {
   // The member-order entry that stands for the "_truncated" member the limit adds.
   static constexpr uint32_t kTruncatedEntry = UINT32_MAX;
 
-  // Reads `text` with the rules of readMetadataText (trimmed, empty or "null" is null
-  // metadata, otherwise one strict JSON value of at most kMaxMetadataNesting levels) and the
-  // limits of limitJsonValue. False when the text is invalid. `text` must outlive the tape's use.
+  // Reads `text`: trimmed of White_Space, an empty text or exactly "null" is null metadata
+  // (nothing is parsed); anything else must be one strict JSON value of at most
+  // kMaxMetadataNesting levels, whose arrays keep their first `maxItems` items and objects
+  // their first `maxMembers` members in key order (the size limits). False when the text is
+  // invalid. `text` must outlive the tape's use.
   bool read(std::string_view text, uint32_t maxMembers, uint32_t maxItems);
 
   // Drops buffers grown far beyond a typical call, so one huge call does not pin its memory.

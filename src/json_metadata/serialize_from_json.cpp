@@ -4,7 +4,7 @@
 #include "json_metadata/metadata_tape.h"
 #include "json_metadata/tape_rendering.h"
 #include "masking/masking_context.h"
-#include "serialize/limit_markers.h"
+#include "masking/size_limits.h"
 #include "serialize/log_entry.h"
 
 namespace tv::json_metadata {
@@ -26,7 +26,7 @@ CallBuffers& callBuffers() {
 }
 
 bool readTape(MetadataTape& tape, std::string_view metadataText) {
-  return tape.read(metadataText, serialize::kMaxObjectMembers, serialize::kMaxArrayItems);
+  return tape.read(metadataText, masking::kMaxObjectMembers, masking::kMaxArrayItems);
 }
 
 // Room for the whole entry in most calls, so the writer's buffer grows (and is copied) only

@@ -7,7 +7,8 @@
 #include "json/json_writer.h"
 #include "json_metadata/buffer_release.h"
 #include "masking/markers.h"
-#include "serialize/limit_markers.h"
+#include "masking/member_treatment.h"
+#include "masking/size_limits.h"
 #include "serialize/log_entry.h"
 
 namespace tv::json_metadata {
@@ -15,11 +16,13 @@ namespace tv::json_metadata {
 namespace {
 
 using masking::KeyClass;
+using masking::Treatment;
 using Kind = MetadataTape::Kind;
 using Node = MetadataTape::Node;
 
-// The walk of maskJsonValue, writing instead of rewriting. Nesting is bounded by the reader's
-// limit (kMaxMetadataNesting), so plain recursion is safe.
+// Writes the tape as its tree would be written after masking: each value treated as
+// member_treatment.h says. Nesting is bounded by the reader's limit (kMaxMetadataNesting), so
+// plain recursion is safe.
 class TapeRendering {
  public:
   TapeRendering(const MetadataTape& tape, const masking::MaskingContext& context,
@@ -35,11 +38,15 @@ class TapeRendering {
   }
 
   void value(uint32_t index, uint64_t depth) {
-    const Node& node = tape_.node(index);
-    if (depth > context_.maxDepth()) {
-      json::putJsonString(serialize::kMaxDepthMarker, sink_);
+    if (masking::valueTreatment(depth, context_) == Treatment::MarkDepth) {
+      json::putJsonString(masking::kMaxDepthMarker, sink_);
       return;
     }
+    valueByKind(index, tape_.node(index), depth);
+  }
+
+  // A value within the depth limit; `node` is the one at `index`.
+  void valueByKind(uint32_t index, const Node& node, uint64_t depth) {
     switch (node.kind) {
       case Kind::Null:
         sink_.put("null", 4);
@@ -80,8 +87,8 @@ class TapeRendering {
     const uint32_t* order = tape_.memberOrder(object);
     for (uint32_t i = 0; i < object.count; ++i) {
       if (order[i] == MetadataTape::kTruncatedEntry) {
-        const std::string marker = serialize::keysOmittedMarker(object.omitted);
-        emit(serialize::kTruncatedKey, 0, &marker);
+        const std::string marker = masking::keysOmittedMarker(object.omitted);
+        emit(masking::kTruncatedKey, 0, &marker);
       } else {
         emit(tape_.text(tape_.node(order[i])), order[i] + 1, nullptr);
       }
@@ -92,22 +99,32 @@ class TapeRendering {
   void memberValue(std::string_view key, uint32_t valueIndex, const std::string* marker,
                    uint64_t depth) {
     const KeyClass keyClass = keyClasses_.classify(key, context_);
-    if (keyClass.kind == KeyClass::Kind::Ordinary) {
-      ordinaryMemberValue(valueIndex, marker, depth);
-      return;
+    const Treatment treatment = masking::memberTreatment(keyClass.kind, depth, context_, [&] {
+      return marker || tape_.node(valueIndex).kind == Kind::String;
+    });
+    switch (treatment) {
+      case Treatment::Walk:
+        if (marker) {
+          ordinaryString(*marker, false);
+        } else {
+          valueByKind(valueIndex, tape_.node(valueIndex), depth);
+        }
+        return;
+      case Treatment::MarkDepth:
+        json::putJsonString(masking::kMaxDepthMarker, sink_);
+        return;
+      case Treatment::Redact:
+      case Treatment::MaskByRule:
+        break;
     }
     keyClassApplied_ = true;
     const size_t maskedBegin = sink_.size();
-    if (keyClass.kind == KeyClass::Kind::Sensitive) {
+    if (treatment == Treatment::Redact) {
       json::putJsonString(masking::kRedacted, sink_);
-    } else {  // masked by a rule, whatever the depth
-      const Node* node = marker ? nullptr : &tape_.node(valueIndex);
-      if (node && node->kind != Kind::String) {
-        json::putJsonString(masking::kRedacted, sink_);
-      } else {
-        const std::string_view text = marker ? std::string_view(*marker) : tape_.text(*node);
-        json::putJsonString(masking::maskRuleView(text, keyClass.rule->spec), sink_);
-      }
+    } else {
+      const std::string_view text =
+          marker ? std::string_view(*marker) : tape_.text(tape_.node(valueIndex));
+      json::putJsonString(masking::maskRuleView(text, keyClass.rule->spec), sink_);
     }
     if (raw_) {
       recordRawDifference(maskedBegin,
@@ -127,6 +144,7 @@ class TapeRendering {
   // and JSON allows no '"', '\\' or control byte unescaped in a string.
   static bool isPlain(const Node& node) { return !node.inArena; }
 
+  // A member value as an Ordinary key has it: what the raw rendering writes for every member.
   void ordinaryMemberValue(uint32_t valueIndex, const std::string* marker, uint64_t depth) {
     if (marker) {
       markerString(*marker, depth);
@@ -153,8 +171,8 @@ class TapeRendering {
 
   // A marker the limits added, treated as a string value at `depth`.
   void markerString(std::string_view marker, uint64_t depth) {
-    if (depth > context_.maxDepth()) {
-      json::putJsonString(serialize::kMaxDepthMarker, sink_);
+    if (masking::valueTreatment(depth, context_) == Treatment::MarkDepth) {
+      json::putJsonString(masking::kMaxDepthMarker, sink_);
     } else {
       ordinaryString(marker, false);
     }
@@ -184,7 +202,7 @@ class TapeRendering {
     }
     if (node.omitted != 0) {
       if (written > 0) sink_.put(',');
-      markerString(serialize::itemsOmittedMarker(node.omitted), depth + 1);
+      markerString(masking::itemsOmittedMarker(node.omitted), depth + 1);
     }
     sink_.put(']');
   }

@@ -34,9 +34,9 @@ struct RawDifferences {
   void releaseLargeBuffers();
 };
 
-// Writes the entry text to `out`, giving the output of maskJsonValue (at depth 0) followed by
-// serializeLogEntry on the tree the tape was read from. Strings that need no change are
-// written straight from the metadata text. Answers whether the context's names, rules or
+// Writes the entry text to `out`: the entry's own members and the metadata of the tape, each
+// value treated as member_treatment.h says, the metadata at depth 0. Strings that need no change
+// are written straight from the metadata text. Answers whether the context's names, rules or
 // patterns changed anything: when not, the raw rendering of the same tape is the same text.
 // With `differences`, each value the masking touched is also written as the raw rendering
 // (no names, patterns or rules) would write it, so that the raw text can be assembled from

@@ -7,5 +7,7 @@ namespace tv::masking {
 
 inline constexpr std::string_view kRedacted = "[REDACTED]";
 inline constexpr std::string_view kCutMarker = "...";
+// In place of a value deeper than maxDepth.
+inline constexpr std::string_view kMaxDepthMarker = "[MAX_DEPTH]";
 
 }  // namespace tv::masking

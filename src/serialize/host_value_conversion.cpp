@@ -11,18 +11,21 @@
 
 #include "masking/key_class_cache.h"
 #include "masking/markers.h"
+#include "masking/member_treatment.h"
+#include "masking/size_limits.h"
 #include "masking/string_treatment.h"
+#include "serialize/conversion_markers.h"
 #include "serialize/host_error_object.h"
 #include "serialize/host_handle_scopes.h"
 #include "serialize/host_inline_stack.h"
 #include "serialize/host_string_value.h"
-#include "serialize/limit_markers.h"
 
 namespace tv::serialize {
 
 namespace {
 
 using json::JsonValue;
+using masking::Treatment;
 
 // A getter that calls back into the add-on may classify keys in between: the cache hands out
 // copies, so a nested walk cannot disturb the one it interrupted. A walk looks it up once.
@@ -91,7 +94,14 @@ class HostValueWalk {
   // The value, or for an array or object with members the empty container, whose frame
   // convertObject has pushed: the caller gives it its place with placeNewFrame.
   HostResult<JsonValue> convertValue(napi_value value, uint64_t depth) {
-    if (depth > context_.maxDepth()) return JsonValue::string(kMaxDepthMarker);
+    if (masking::valueTreatment(depth, context_) == Treatment::MarkDepth) {
+      return JsonValue::string(masking::kMaxDepthMarker);
+    }
+    return convertByKind(value, depth);
+  }
+
+  // convertValue for a value within the depth limit.
+  HostResult<JsonValue> convertByKind(napi_value value, uint64_t depth) {
     auto type = host_.typeOf(value);
     if (!type) return fail(type.error());
     switch (*type) {
@@ -152,16 +162,16 @@ class HostValueWalk {
     JsonValue container = *isArray ? JsonValue::array() : JsonValue::object();
     if (*total == 0) return container;
     if (auto pushed = path_.push(host_, scopes_, object); !pushed) return fail(pushed.error());
-    const uint32_t cap = *isArray ? kMaxArrayItems : kMaxObjectMembers;
-    const uint32_t limit = std::min(*total, cap);
+    const masking::LimitedCount count = masking::limitCount(
+        *total, *isArray ? masking::kMaxArrayItems : masking::kMaxObjectMembers);
     // One more for the marker of what was left out.
-    const size_t reserved = limit + (*total > cap ? 1 : 0);
+    const size_t reserved = count.kept + (count.omitted > 0 ? 1 : 0);
     if (*isArray) {
       container.asArray().reserve(reserved);
     } else {
       container.asObject().reserve(reserved);
     }
-    frames_.push_back(Frame{object, names, nullptr, depth + 1, *total, limit, 0, *isArray});
+    frames_.push_back(Frame{object, names, nullptr, depth + 1, *total, count.kept, 0, *isArray});
     return container;
   }
 
@@ -196,28 +206,38 @@ class HostValueWalk {
     auto value = host_.property(frame.container, *name);
     if (!value) return fail(value.error());
     const masking::KeyClass keyClass = keyClasses_.classify(ownKey, context_);
+    // Only a value under a rule has its type read here; a failed read fails the conversion.
+    HostStatus typeRead;
+    const Treatment treatment =
+        masking::memberTreatment(keyClass.kind, frame.memberDepth, context_, [&] {
+          auto type = host_.typeOf(*value);
+          if (!type) typeRead = fail(type.error());
+          return type && *type == napi_string;
+        });
+    if (!typeRead) return typeRead;
     json::JsonObject::Members& members = frame.slot->asObject().members();
-    if (keyClass.kind == masking::KeyClass::Kind::Sensitive) {
-      members.push_back({std::move(ownKey), JsonValue::string(masking::kRedacted)});
-      return {};
+    switch (treatment) {
+      case Treatment::Redact:
+        members.push_back({std::move(ownKey), JsonValue::string(masking::kRedacted)});
+        return {};
+      case Treatment::MaskByRule: {
+        auto text = host_.stringValue(*value);
+        if (!text) return fail(text.error());
+        members.push_back({std::move(ownKey),
+                           JsonValue::string(masking::maskRuleView(*text, keyClass.rule->spec))});
+        return {};
+      }
+      case Treatment::MarkDepth:
+        members.push_back({std::move(ownKey), JsonValue::string(masking::kMaxDepthMarker)});
+        return {};
+      case Treatment::Walk:
+        break;
     }
-    auto converted = keyClass.kind == masking::KeyClass::Kind::MaskedByRule
-                         ? maskRuleMember(*value, keyClass.rule->spec)
-                         : convertValue(*value, frame.memberDepth);
+    auto converted = convertByKind(*value, frame.memberDepth);
     if (!converted) return fail(converted.error());
     members.push_back({std::move(ownKey), std::move(*converted)});
     placeNewFrame(index + 1, members.back().value);
     return {};
-  }
-
-  // Masked whatever the depth; a value that is not a string is not looked into.
-  HostResult<JsonValue> maskRuleMember(napi_value value, const config::MaskSpec& spec) {
-    auto type = host_.typeOf(value);
-    if (!type) return fail(type.error());
-    if (*type != napi_string) return JsonValue::string(masking::kRedacted);
-    auto text = host_.stringValue(value);
-    if (!text) return fail(text.error());
-    return JsonValue::string(masking::maskRuleView(*text, spec));
   }
 
   HostStatus finishFrame(size_t index) {
@@ -225,7 +245,7 @@ class HostValueWalk {
     const uint32_t omitted = frame.total - frame.limit;
     if (frame.isArray) {
       if (omitted > 0) {
-        frame.slot->asArray().push_back(JsonValue::string(itemsOmittedMarker(omitted)));
+        frame.slot->asArray().push_back(JsonValue::string(masking::itemsOmittedMarker(omitted)));
       }
     } else {
       json::JsonObject::Members& members = frame.slot->asObject().members();
@@ -239,14 +259,14 @@ class HostValueWalk {
 
   // The marker replaces a converted member of its name.
   static void setTruncatedMarker(json::JsonObject::Members& members, uint32_t omitted) {
-    JsonValue marker = JsonValue::string(keysOmittedMarker(omitted));
+    JsonValue marker = JsonValue::string(masking::keysOmittedMarker(omitted));
     for (json::JsonMember& member : members) {
-      if (member.key == kTruncatedKey) {
+      if (member.key == masking::kTruncatedKey) {
         member.value = std::move(marker);
         return;
       }
     }
-    members.push_back(json::JsonMember{std::string(kTruncatedKey), std::move(marker)});
+    members.push_back(json::JsonMember{std::string(masking::kTruncatedKey), std::move(marker)});
   }
 
   // The host lists each property name once; nothing to do for members that arrived in order.

@@ -19,10 +19,10 @@
 #include "fuzz_checks.h"
 #include "json/json_pull_reader.h"
 #include "json/json_value.h"
-#include "json_metadata/mask_json_value.h"
-#include "json_metadata/metadata_text.h"
 #include "json_metadata/serialize_from_json.h"
 #include "masking/masking_context.h"
+#include "reference/mask_json_value.h"
+#include "reference/metadata_text.h"
 #include "serialize/log_entry.h"
 
 namespace {
@@ -173,15 +173,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const MaskingContext maskedContext = MaskingContext::masked(config);
   const MaskingContext rawContext = MaskingContext::raw(config);
-  std::optional<JsonValue> limited = tv::json_metadata::readLimitedMetadata(metadataText);
+  std::optional<JsonValue> limited = tv::reference::readLimitedMetadata(metadataText);
 
   std::optional<std::string> masked;
   std::optional<std::string> raw;
   if (limited) {
-    JsonValue maskedTree = tv::json_metadata::maskJsonValue(*limited, maskedContext, 0);
+    JsonValue maskedTree = tv::reference::maskJsonValue(*limited, maskedContext, 0);
     checkMembers(maskedTree, maskedContext);
     masked = writeEntry(std::move(maskedTree));
-    raw = writeEntry(tv::json_metadata::maskJsonValue(std::move(*limited), rawContext, 0));
+    raw = writeEntry(tv::reference::maskJsonValue(std::move(*limited), rawContext, 0));
     checkEntryText(*masked);
     checkEntryText(*raw);
   }

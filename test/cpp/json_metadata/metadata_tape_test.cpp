@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "json/rejected_json_texts.h"
-#include "json_metadata/metadata_text.h"
+#include "reference/metadata_text.h"
 
 namespace tv::json_metadata {
 namespace {
 
 using Kind = MetadataTape::Kind;
+using reference::readMetadataText;
 
 constexpr uint32_t kNoLimit = UINT32_MAX;
 
@@ -60,9 +61,9 @@ TEST(MetadataTape, AcceptsWhatTheTreePathAccepts) {
                               " \t{ \"a\" : [ 1 , { } , [ ] ] , \"b\" :\n\"x\" }\r\n",
                               "{\"a\":{\"b\":{\"c\":[true,false,null]}}}",
                               "[{\"k\":\"v\\n\"},[[[]]],-12.5e-3]",
-                              nested(127, "[", "]"),
-                              nested(128, "[", "]"),
-                              nested(127, "{\"k\":", "}", "1"),
+                              nested(kMaxMetadataNesting, "[", "]"),
+                              nested(kMaxMetadataNesting + 1, "[", "]"),
+                              nested(kMaxMetadataNesting, "{\"k\":", "}", "1"),
                               nested(126, "{\"k\":", "}", "[]"),
                               nested(126, "{\"k\":", "}", "[[]]"),
                               nested(63, "[", "]", nested(64, "{\"k\":", "}", "0")),

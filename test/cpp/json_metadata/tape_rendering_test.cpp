@@ -1,5 +1,5 @@
-// The tape path (read once, masked while written) against the tree path it replaces in the entry
-// points (parse, limitJsonValue, maskJsonValue, serializeLogEntry), on seeded random metadata
+// The tape path (read once, masked while written) against the reference tree path (parse,
+// limitJsonValue, maskJsonValue, serializeLogEntry), on seeded random metadata
 // texts under small limits, so that repeated and unsorted keys, the "_truncated" member, the
 // items marker, the depth limit, escapes and every key class meet.
 
@@ -14,16 +14,19 @@
 #include <vector>
 
 #include "config/config_compiler.h"
-#include "json_metadata/limit_json_value.h"
-#include "json_metadata/mask_json_value.h"
 #include "json_metadata/metadata_tape.h"
-#include "json_metadata/metadata_text.h"
+#include "reference/limit_json_value.h"
+#include "reference/mask_json_value.h"
+#include "reference/metadata_text.h"
 #include "serialize/log_entry.h"
 
 namespace tv::json_metadata {
 namespace {
 
 using masking::MaskingContext;
+using reference::limitJsonValue;
+using reference::maskJsonValue;
+using reference::readMetadataText;
 
 constexpr uint32_t kMembers = 4;
 constexpr uint32_t kItems = 3;

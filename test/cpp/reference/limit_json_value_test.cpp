@@ -1,4 +1,4 @@
-#include "json_metadata/limit_json_value.h"
+#include "reference/limit_json_value.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "json/json_writer.h"
 
-namespace tv::json_metadata {
+namespace tv::reference {
 namespace {
 
 using json::JsonArray;
@@ -94,4 +94,4 @@ TEST(LimitJsonValue, TheRealLimitsCutAtFiveHundredMembersAndAThousandItems) {
 }
 
 }  // namespace
-}  // namespace tv::json_metadata
+}  // namespace tv::reference

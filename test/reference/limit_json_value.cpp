@@ -1,11 +1,11 @@
-#include "json_metadata/limit_json_value.h"
+#include "reference/limit_json_value.h"
 
 #include <utility>
 #include <vector>
 
-#include "serialize/limit_markers.h"
+#include "masking/size_limits.h"
 
-namespace tv::json_metadata {
+namespace tv::reference {
 
 namespace {
 
@@ -16,19 +16,19 @@ bool isContainer(const JsonValue& value) {
 }
 
 void limitArray(json::JsonArray& items, uint32_t maxItems) {
-  if (items.size() <= maxItems) return;
-  const size_t omitted = items.size() - maxItems;
-  items.erase(items.begin() + maxItems, items.end());
-  items.push_back(JsonValue::string(serialize::itemsOmittedMarker(omitted)));
+  const masking::LimitedCount count = masking::limitCount(items.size(), maxItems);
+  if (count.omitted == 0) return;
+  items.erase(items.begin() + count.kept, items.end());
+  items.push_back(JsonValue::string(masking::itemsOmittedMarker(count.omitted)));
 }
 
 void limitObject(json::JsonObject& object, uint32_t maxMembers) {
-  if (object.size() <= maxMembers) return;
-  const size_t omitted = object.size() - maxMembers;
+  const masking::LimitedCount count = masking::limitCount(object.size(), maxMembers);
+  if (count.omitted == 0) return;
   auto& members = object.members();
-  members.erase(members.begin() + maxMembers, members.end());
-  object.insertOrAssign(std::string(serialize::kTruncatedKey),
-                        JsonValue::string(serialize::keysOmittedMarker(omitted)));
+  members.erase(members.begin() + count.kept, members.end());
+  object.insertOrAssign(std::string(masking::kTruncatedKey),
+                        JsonValue::string(masking::keysOmittedMarker(count.omitted)));
 }
 
 }  // namespace
@@ -56,4 +56,4 @@ JsonValue limitJsonValue(JsonValue value, uint32_t maxMembers, uint32_t maxItems
   return value;
 }
 
-}  // namespace tv::json_metadata
+}  // namespace tv::reference

@@ -1,4 +1,4 @@
-#include "json_metadata/metadata_text.h"
+#include "reference/metadata_text.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,14 @@
 #include <string>
 
 #include "json/json_writer.h"
+#include "json_metadata/metadata_tape.h"
 
-namespace tv::json_metadata {
+namespace tv::reference {
 namespace {
 
 using json::JsonValue;
+
+constexpr int kDeepest = static_cast<int>(json_metadata::kMaxMetadataNesting);
 
 std::string nestedArrays(int levels) {
   return std::string(levels, '[') + std::string(levels, ']');
@@ -65,15 +68,15 @@ TEST(MetadataText, RejectsAnythingButOneStrictJsonValue) {
       "-1e400",
       "01",
       "\"tab\there\"",
-      nestedArrays(128),
-      nestedObjects(128),
+      nestedArrays(kDeepest + 1),
+      nestedObjects(kDeepest + 1),
   };
   for (const std::string& text : invalid) EXPECT_EQ(readBack(text), "invalid") << text;
 }
 
 TEST(MetadataText, AcceptsTheEdgesOfTheLanguage) {
-  EXPECT_EQ(readBack(nestedArrays(127)), nestedArrays(127));
-  EXPECT_EQ(readBack(nestedObjects(127)), nestedObjects(127));
+  EXPECT_EQ(readBack(nestedArrays(kDeepest)), nestedArrays(kDeepest));
+  EXPECT_EQ(readBack(nestedObjects(kDeepest)), nestedObjects(kDeepest));
   EXPECT_EQ(readBack(R"("\ud83d\ude00")"), "\"\U0001F600\"");
   EXPECT_EQ(readBack(R"({"b":1,"a":2,"a":3})"), R"({"a":3,"b":1})");
   EXPECT_EQ(readBack("\u3000 {\"a\" :\t[ true , null ]}\r\n"), R"({"a":[true,null]})");
@@ -92,4 +95,4 @@ TEST(MetadataText, NumbersKeepTheKindTheirLiteralGives) {
 }
 
 }  // namespace
-}  // namespace tv::json_metadata
+}  // namespace tv::reference

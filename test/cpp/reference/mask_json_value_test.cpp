@@ -1,4 +1,4 @@
-#include "json_metadata/mask_json_value.h"
+#include "reference/mask_json_value.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,9 @@
 #include "config/config_compiler.h"
 #include "json/json_tree_builder.h"
 #include "json/json_writer.h"
+#include "json_metadata/metadata_tape.h"
 
-namespace tv::json_metadata {
+namespace tv::reference {
 namespace {
 
 using json::JsonValue;
@@ -22,7 +23,7 @@ config::CompiledConfig compiled(std::string_view text) {
 }
 
 JsonValue parsed(std::string_view text) {
-  Result<JsonValue> value = json::parseJsonValue(text, 127);
+  Result<JsonValue> value = json::parseJsonValue(text, json_metadata::kMaxMetadataNesting);
   EXPECT_TRUE(value.ok()) << text;
   return value ? std::move(value).value() : JsonValue();
 }
@@ -105,4 +106,4 @@ TEST(MaskJsonValue, AStringThatNeedsNoChangeKeepsItsBuffer) {
 }
 
 }  // namespace
-}  // namespace tv::json_metadata
+}  // namespace tv::reference
