@@ -1,7 +1,8 @@
 // Nanoseconds per search for the patterns that run on every string of every log line: the
 // typical redaction patterns over 64- and 300-byte texts (most do not match), the same with an
 // accented word in them, replaceAll over a line with three matches, and masking rules over
-// short keys.
+// short keys. Then patterns whose DFAs are too large to build whole, over 1 MB texts: bytes/s
+// divided by 10^9 is bytes per ns.
 
 #include <benchmark/benchmark.h>
 
@@ -66,6 +67,14 @@ BENCHMARK_CAPTURE(searchText, ssn_300_accent_match, kSsn, withAccent(textWith(30
 BENCHMARK_CAPTURE(replaceAll, ssn_300_three, kSsn,
                   "id 123-45-6789 " + plainText(130) + " 987-65-4321 " + plainText(128) +
                       " 555-12-3456");
+
+// Nested counted repetitions: searched by the lazy DFAs over the whole text (the "c" is at
+// its end), and rejected by the required "c" alone where the text has none.
+constexpr const char* kNestedCounts = "(?:a{1,30}){1,30}c";
+BENCHMARK_CAPTURE(searchText, nested_counts_1m_match, kNestedCounts,
+                  std::string(1 << 20, 'a') + "c", true);
+BENCHMARK_CAPTURE(searchText, nested_counts_1m_nomatch, kNestedCounts, std::string(1 << 20, 'a'),
+                  false);
 
 // Per key: items/s gives the rate, the time divided by 8 the cost of one key.
 BENCHMARK_CAPTURE(matchKeys, caseless_card, "(?i)card");

@@ -111,18 +111,51 @@ size_t findLinear(std::string_view text, size_t from, std::string_view literal) 
   return std::string_view::npos;
 }
 
-// memchr on the first byte and a compare at each hit beats findLinear's setup on short texts
-// (keys, short values); findLinear keeps long texts linear whatever the literal.
+// How often a byte turns up in log text, roughly: higher is more common. Spaces and lower-case
+// letters (in the order of their frequency in English) first, then digits, the usual
+// punctuation, capitals, other bytes of UTF-8 and the rest.
+int commonness(unsigned char c) {
+  constexpr std::string_view kLettersByFrequency = "etaoinsrhldcumfpgwybvkxjqz";
+  if (c == ' ') return 255;
+  if (isLowerAscii(c)) return 250 - static_cast<int>(kLettersByFrequency.find(c)) * 4;
+  if (c >= '0' && c <= '9') return 140;
+  if (c == '.' || c == '/' || c == '-' || c == '_' || c == '=' || c == ':' || c == ',' ||
+      c == '"') {
+    return 120;
+  }
+  if (isUpperAscii(c)) return 100;
+  if (c >= 0x80) return 40;
+  return c >= 0x20 ? 30 : 0;
+}
+
+// The literal's rarest byte: memchr on it finds fewer candidates than on the first byte
+// ("ac" in a run of "a": the "c").
+size_t rarestByteIndex(std::string_view literal) {
+  size_t rarest = 0;
+  for (size_t i = 1; i < literal.size(); ++i) {
+    if (commonness(literal[i]) < commonness(literal[rarest])) rarest = i;
+  }
+  return rarest;
+}
+
+// memchr on the literal's rarest byte and a compare at each hit: fast wherever that byte is
+// rare. The compares are budgeted against the bytes the search has passed; when a text keeps
+// offering the byte without the literal, findLinear takes over from there, so the search
+// stays linear whatever the text.
 size_t findExact(std::string_view text, size_t from, std::string_view literal) {
-  constexpr size_t kShortText = 256;
+  constexpr size_t kCompareAllowance = 64;
+  const size_t rare = rarestByteIndex(literal);
+  const auto rareByte = static_cast<unsigned char>(literal[rare]);
   const char* data = text.data();
-  if (text.size() - from > kShortText) return findLinear(text, from, literal);
   const size_t last = text.size() - literal.size();
+  size_t compared = 0;
   for (size_t at = from; at <= last; ++at) {
-    const void* hit = std::memchr(data + at, literal[0], last - at + 1);
+    const void* hit = std::memchr(data + at + rare, rareByte, last - at + 1);
     if (!hit) break;
-    at = static_cast<const char*>(hit) - data;
-    if (std::memcmp(data + at + 1, literal.data() + 1, literal.size() - 1) == 0) return at;
+    at = static_cast<size_t>(static_cast<const char*>(hit) - data) - rare;
+    if (std::memcmp(data + at, literal.data(), literal.size()) == 0) return at;
+    compared += literal.size();
+    if (compared > 2 * (at - from) + kCompareAllowance) return findLinear(text, at, literal);
   }
   return std::string_view::npos;
 }
@@ -213,7 +246,40 @@ std::optional<FixedString> fixedString(const Node& node) {
   return std::nullopt;
 }
 
-// Literals that every match of `node` contains.
+// Repetitions grow literals up to this many bytes only: longer ones reject hardly more texts,
+// and a caseless search compares the whole literal at every candidate.
+constexpr size_t kMaxRepeatedLiteral = 32;
+
+// `part` `count` times over, cut to kMaxRepeatedLiteral bytes: its first ones, or with
+// `keepEnd` its last ones.
+FixedString repeated(const FixedString& part, uint32_t count, bool keepEnd) {
+  FixedString whole;
+  for (uint32_t i = 0; i < count && whole.bytes.size() < kMaxRepeatedLiteral; ++i) {
+    whole = join(std::move(whole), part);
+  }
+  if (whole.bytes.size() > kMaxRepeatedLiteral) {
+    if (keepEnd) whole.bytes.erase(0, whole.bytes.size() - kMaxRepeatedLiteral);
+    whole.bytes.resize(kMaxRepeatedLiteral);
+  }
+  return whole;
+}
+
+FixedString requiredPrefix(const Node& node);
+FixedString requiredSuffix(const Node& node);
+
+// The literal every match of a repetition begins (or, with `atEnd`, ends) with: a fixed body
+// taken `min` times.
+FixedString repetitionEdge(const Node& node, bool atEnd) {
+  if (node.min == 0) return FixedString{};
+  const Node& body = *node.children[0];
+  if (std::optional<FixedString> part = fixedString(body)) {
+    return repeated(*part, node.min, atEnd);
+  }
+  return atEnd ? requiredSuffix(body) : requiredPrefix(body);
+}
+
+// Literals that every match of `node` contains. In a concatenation, the fixed parts join the
+// literals that the parts between them begin and end with.
 void collectRequired(const Node& node, std::vector<FixedString>& out) {
   switch (node.kind) {
     case NodeKind::kConcat: {
@@ -223,9 +289,10 @@ void collectRequired(const Node& node, std::vector<FixedString>& out) {
           run = join(std::move(run), *part);
           continue;
         }
+        run = join(std::move(run), requiredPrefix(*child));
         if (!run.bytes.empty()) out.push_back(run);
-        run = FixedString{};
         collectRequired(*child, out);
+        run = requiredSuffix(*child);
       }
       if (!run.bytes.empty()) out.push_back(run);
       return;
@@ -234,7 +301,12 @@ void collectRequired(const Node& node, std::vector<FixedString>& out) {
       collectRequired(*node.children[0], out);
       return;
     case NodeKind::kRepeat:
-      if (node.min >= 1) collectRequired(*node.children[0], out);
+      if (node.min == 0) return;
+      if (fixedString(*node.children[0])) {
+        out.push_back(repetitionEdge(node, false));
+      } else {
+        collectRequired(*node.children[0], out);
+      }
       return;
     default:
       if (std::optional<FixedString> fixed = fixedString(node)) out.push_back(*fixed);
@@ -259,7 +331,30 @@ FixedString requiredPrefix(const Node& node) {
     case NodeKind::kCapture:
       return requiredPrefix(*node.children[0]);
     case NodeKind::kRepeat:
-      return node.min >= 1 ? requiredPrefix(*node.children[0]) : FixedString{};
+      return repetitionEdge(node, false);
+    default:
+      return fixedString(node).value_or(FixedString{});
+  }
+}
+
+// The literal every match ends with (possibly empty).
+FixedString requiredSuffix(const Node& node) {
+  switch (node.kind) {
+    case NodeKind::kConcat: {
+      FixedString run;
+      for (auto child = node.children.rbegin(); child != node.children.rend(); ++child) {
+        if (std::optional<FixedString> part = fixedString(**child)) {
+          run = join(std::move(*part), run);
+          continue;
+        }
+        return join(requiredSuffix(**child), run);
+      }
+      return run;
+    }
+    case NodeKind::kCapture:
+      return requiredSuffix(*node.children[0]);
+    case NodeKind::kRepeat:
+      return repetitionEdge(node, true);
     default:
       return fixedString(node).value_or(FixedString{});
   }
@@ -271,11 +366,16 @@ void lowerAsciiLetters(std::string& bytes) {
   }
 }
 
-void setLiteral(Prefilter& prefilter, FixedString fixed, bool isPrefix) {
+// A literal as the prefilter stores it: caseless ones with their ASCII letters in lower case.
+std::string storedBytes(FixedString fixed) {
   if (fixed.caseless) lowerAsciiLetters(fixed.bytes);
-  prefilter.literal = std::move(fixed.bytes);
-  prefilter.hasLiteral = true;
+  return std::move(fixed.bytes);
+}
+
+void setLiteral(Prefilter& prefilter, FixedString fixed, bool isPrefix) {
   prefilter.literalCaseless = fixed.caseless;
+  prefilter.literal = storedBytes(std::move(fixed));
+  prefilter.hasLiteral = true;
   prefilter.literalIsPrefix = isPrefix;
 }
 
@@ -324,20 +424,34 @@ bool collectFirstBytes(const Program& program, std::array<bool, 256>& bytes) {
 
 }  // namespace
 
-size_t Prefilter::findLiteral(std::string_view text, size_t from) const {
+namespace {
+
+// Start of the first occurrence of `bytes` at or after `from`, or npos; when `caseless`, the
+// ASCII letters of `bytes` (in lower case) match in either case.
+size_t findBytes(std::string_view text, size_t from, std::string_view bytes, bool caseless) {
   if (from > text.size()) return std::string_view::npos;
-  if (literal.empty()) return from;
-  if (text.size() - from < literal.size()) return std::string_view::npos;
-  if (!literalCaseless) return findExact(text, from, literal);
-  const auto first = static_cast<unsigned char>(literal[0]);
+  if (bytes.empty()) return from;
+  if (text.size() - from < bytes.size()) return std::string_view::npos;
+  if (!caseless) return findExact(text, from, bytes);
+  const auto first = static_cast<unsigned char>(bytes[0]);
   const unsigned char other = isLowerAscii(first) ? first - 32 : first;
-  const size_t last = text.size() - literal.size();
+  const size_t last = text.size() - bytes.size();
   for (size_t at = from; at <= last; ++at) {
     at = findEitherByte(text, at, first, other);
     if (at == std::string_view::npos || at > last) return std::string_view::npos;
-    if (caselessEqualAt(text, at, literal)) return at;
+    if (caselessEqualAt(text, at, bytes)) return at;
   }
   return std::string_view::npos;
+}
+
+}  // namespace
+
+size_t Prefilter::findLiteral(std::string_view text, size_t from) const {
+  return findBytes(text, from, literal, literalCaseless);
+}
+
+size_t Prefilter::findGuard(std::string_view text, size_t from) const {
+  return findBytes(text, from, guard, guardCaseless);
 }
 
 size_t Prefilter::nextStart(std::string_view text, size_t pos) const {
@@ -376,11 +490,23 @@ Prefilter buildPrefilter(const Node& root, const Program& program) {
     for (const FixedString& candidate : required) {
       if (!best || better(candidate, *best)) best = &candidate;
     }
-    if (!prefix.bytes.empty() && (!best || !better(*best, prefix))) {
-      setLiteral(prefilter, std::move(prefix), true);
-    } else if (best) {
-      setLiteral(prefilter, *best, false);
+    const FixedString* chosen = best;
+    if (!prefix.bytes.empty() && (!best || !better(*best, prefix))) chosen = &prefix;
+    // The best of the others that the chosen literal does not already contain guards it (the
+    // "c" of (?:a{1,30}){1,30}c, where every match begins with the common "a").
+    const FixedString* guard = nullptr;
+    if (chosen) {
+      for (const FixedString& candidate : required) {
+        if (chosen->bytes.find(candidate.bytes) != std::string::npos) continue;
+        if (!guard || better(candidate, *guard)) guard = &candidate;
+      }
     }
+    if (guard) {
+      prefilter.guard = storedBytes(*guard);
+      prefilter.hasGuard = true;
+      prefilter.guardCaseless = guard->caseless;
+    }
+    if (chosen) setLiteral(prefilter, *chosen, chosen == &prefix);
   }
   std::array<bool, 256> bytes{};
   if (collectFirstBytes(program, bytes)) {

@@ -22,6 +22,12 @@ struct Prefilter {
   bool literalIsPrefix = false;        // every match begins with the literal
   bool literalIsWholePattern = false;  // the pattern matches exactly the literal, nothing else
 
+  // Another literal that every match contains, not within `literal`: texts where `literal` is
+  // found but not `guard` are rejected too. Stored and compared as `literal` is.
+  std::string guard;
+  bool hasGuard = false;
+  bool guardCaseless = false;
+
   // Every match takes at least this many bytes.
   size_t minLength = 0;
 
@@ -33,6 +39,8 @@ struct Prefilter {
 
   // Start of the first occurrence of the literal at or after `from`, or npos.
   size_t findLiteral(std::string_view text, size_t from) const;
+  // The same for `guard`.
+  size_t findGuard(std::string_view text, size_t from) const;
 
   // Whether nextStart can skip positions.
   bool narrowsStarts() const { return literalIsPrefix || useFirstBytes; }

@@ -40,7 +40,7 @@ const std::string& Regex::pattern() const {
 
 namespace {
 
-// Texts too short for any match, then the required literal, tested before anything else. Sets
+// Texts too short for any match, then the required literals, tested before anything else. Sets
 // `from` forward when every match begins with the literal; gives the match itself when the pattern
 // is only that literal.
 enum class Screen { kNoMatch, kMatched, kSearch };
@@ -56,6 +56,9 @@ Screen screenLiteral(const Prefilter& prefilter, std::string_view text, size_t& 
       return Screen::kMatched;
     }
     if (prefilter.literalIsPrefix) from = at;
+    if (prefilter.hasGuard && prefilter.findGuard(text, from) == std::string_view::npos) {
+      return Screen::kNoMatch;
+    }
   }
   return Screen::kSearch;
 }
