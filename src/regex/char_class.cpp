@@ -30,18 +30,7 @@ void CharClass::addRanges(unicode::RangeList ranges) {
 }
 
 void CharClass::normalize() {
-  std::sort(ranges_.begin(), ranges_.end(),
-            [](const CodePointRange& a, const CodePointRange& b) { return a.first < b.first; });
-  std::vector<CodePointRange> merged;
-  merged.reserve(ranges_.size());
-  for (const CodePointRange& range : ranges_) {
-    if (!merged.empty() && range.first <= merged.back().last + 1) {
-      merged.back().last = std::max(merged.back().last, range.last);
-    } else {
-      merged.push_back(range);
-    }
-  }
-  ranges_ = std::move(merged);
+  unicode::sortAndMergeRanges(ranges_);
 }
 
 void CharClass::unite(const CharClass& other) {

@@ -466,7 +466,7 @@ class Parser {
       failAt(start, "missing property name after \\p");
       return std::nullopt;
     }
-    const std::optional<unicode::RangeList> ranges = unicode::findProperty(name);
+    const std::optional<std::vector<CodePointRange>> ranges = unicode::findProperty(name);
     if (!ranges) {
       failAt(start, "unknown Unicode property " + std::string(name));
       return std::nullopt;

@@ -13,7 +13,7 @@ using tables::PropertyKind;
 using tables::PropertyName;
 using tables::rangesOf;
 
-// Longer than any name in the table, with room for a "generalcategory=" prefix.
+// Longer than any name in the table, with room for a "graphemeclusterbreak=" prefix.
 constexpr size_t kMaxLooseName = 64;
 
 struct LooseName {
@@ -34,36 +34,71 @@ std::optional<LooseName> looseForm(std::string_view name) {
   return loose;
 }
 
-// The entry for `key` of the given kind, or of the first kind that has the key when `kind`
-// is not given.
-std::optional<RangeList> lookUp(std::string_view key, std::optional<PropertyKind> kind) {
+// The entry for `key` of the given kind or, when `kind` is not given, of the first kind that
+// is found by bare name and has the key.
+const PropertyName* lookUp(std::string_view key, std::optional<PropertyKind> kind) {
   const auto names = tables::kPropertyNames;
   auto it =
       std::lower_bound(names.begin(), names.end(), key,
                        [](const PropertyName& entry, std::string_view k) { return entry.key < k; });
   for (; it != names.end() && it->key == key; ++it) {
-    if (!kind || it->kind == *kind) return rangesOf(it->ranges);
+    if (kind ? it->kind == *kind : it->kind <= PropertyKind::Script) return &*it;
   }
-  return std::nullopt;
+  return nullptr;
 }
 
 std::optional<PropertyKind> kindOfPrefix(std::string_view prefix) {
-  if (prefix == "gc" || prefix == "generalcategory") return PropertyKind::GeneralCategory;
-  if (prefix == "sc" || prefix == "script") return PropertyKind::Script;
+  constexpr struct {
+    std::string_view shortName, longName;
+    PropertyKind kind;
+  } kPrefixes[] = {
+      {"gc", "generalcategory", PropertyKind::GeneralCategory},
+      {"sc", "script", PropertyKind::Script},
+      {"scx", "scriptextensions", PropertyKind::ScriptExtensions},
+      {"age", "age", PropertyKind::Age},
+      {"gcb", "graphemeclusterbreak", PropertyKind::GraphemeClusterBreak},
+      {"wb", "wordbreak", PropertyKind::WordBreak},
+      {"sb", "sentencebreak", PropertyKind::SentenceBreak},
+  };
+  for (const auto& entry : kPrefixes) {
+    if (prefix == entry.shortName || prefix == entry.longName) return entry.kind;
+  }
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<RangeList> findProperty(std::string_view name) {
+std::optional<std::vector<CodePointRange>> findProperty(std::string_view name) {
   const std::optional<LooseName> loose = looseForm(name);
   if (!loose) return std::nullopt;
   const std::string_view key = loose->view();
   const size_t equals = key.find('=');
-  if (equals == std::string_view::npos) return lookUp(key, std::nullopt);
-  const std::optional<PropertyKind> kind = kindOfPrefix(key.substr(0, equals));
-  if (!kind) return std::nullopt;
-  return lookUp(key.substr(equals + 1), kind);
+  const PropertyName* entry = nullptr;
+  if (equals == std::string_view::npos) {
+    entry = lookUp(key, std::nullopt);
+  } else if (const std::optional<PropertyKind> kind = kindOfPrefix(key.substr(0, equals))) {
+    entry = lookUp(key.substr(equals + 1), kind);
+  }
+  if (entry == nullptr) return std::nullopt;
+  const RangeList ranges = rangesOf(entry->ranges);
+  std::vector<CodePointRange> result(ranges.begin(), ranges.end());
+  // An age entry's ranges are sorted version by version, not as a whole.
+  if (entry->kind == PropertyKind::Age) sortAndMergeRanges(result);
+  return result;
+}
+
+void sortAndMergeRanges(std::vector<CodePointRange>& ranges) {
+  std::sort(ranges.begin(), ranges.end(),
+            [](const CodePointRange& a, const CodePointRange& b) { return a.first < b.first; });
+  size_t kept = 0;
+  for (const CodePointRange& range : ranges) {
+    if (kept > 0 && range.first <= ranges[kept - 1].last + 1) {
+      ranges[kept - 1].last = std::max(ranges[kept - 1].last, range.last);
+    } else {
+      ranges[kept++] = range;
+    }
+  }
+  ranges.resize(kept);
 }
 
 RangeList digitRanges() {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace tv::unicode {
 
@@ -15,12 +16,18 @@ struct CodePointRange {
 
 using RangeList = std::span<const CodePointRange>;
 
-// Resolves the name written inside \p{...} (or the single letter of \pL): a general category
-// by short or long name ("L", "Lu", "Letter", "Uppercase_Letter"), "gc=..."/"General_Category=...",
-// a script ("Greek", "Script=Greek", "sc=Greek"), or a binary property ("Alphabetic",
-// "White_Space", "Uppercase", "Lowercase", "Emoji", ...), plus "Any", "ASCII" and "Assigned".
+// Resolves the name written inside \p{...} (or the single letter of \pL) to its code points:
+// - a general category by short or long name ("L", "Lu", "Letter", "Uppercase_Letter"),
+//   also as "gc=..." / "General_Category=...";
+// - a script ("Greek", "Script=Greek", "sc=Greek");
+// - a binary property ("Alphabetic", "White_Space", "Uppercase", "Emoji", ...), and "Any",
+//   "ASCII" and "Assigned";
+// - with their prefix only: Script_Extensions ("scx=Greek"), Age ("age=3.0", "age=V3_0": every
+//   code point assigned in that version or earlier; "age=NA" for the unassigned ones),
+//   Grapheme_Cluster_Break ("gcb=LF"), Word_Break ("wb=ALetter") and Sentence_Break ("sb=ST")
+//   values, by short or long name.
 // Names are matched loosely: case, spaces, '_' and '-' are ignored. Unknown names give nullopt.
-std::optional<RangeList> findProperty(std::string_view name);
+std::optional<std::vector<CodePointRange>> findProperty(std::string_view name);
 
 // The Perl classes: \d is Nd, \s is White_Space, \w is Alphabetic + M + Nd + Pc + Join_Control.
 RangeList digitRanges();
@@ -33,5 +40,8 @@ bool isWordChar(char32_t codePoint);
 bool isWhiteSpace(char32_t codePoint);
 
 bool inRanges(RangeList ranges, char32_t codePoint);
+
+// Sorts any ranges by their first code point and merges those that overlap or touch.
+void sortAndMergeRanges(std::vector<CodePointRange>& ranges);
 
 }  // namespace tv::unicode

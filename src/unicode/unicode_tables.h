@@ -18,11 +18,23 @@ struct RangeSlice {
   uint32_t count;
 };
 
-// Bare names resolve to the kind that sorts first when several kinds share a name.
-enum class PropertyKind : uint8_t { GeneralCategory, Binary, Script };
+// Bare names resolve to the kind that sorts first when several kinds share a name; only the
+// first three kinds are found by bare name, the others need their "name=" prefix.
+enum class PropertyKind : uint8_t {
+  GeneralCategory,
+  Binary,
+  Script,
+  ScriptExtensions,
+  Age,  // its ranges, other than those of "na", are not sorted: see kPropertyNames
+  GraphemeClusterBreak,
+  WordBreak,
+  SentenceBreak,
+};
 
 // One accepted name, already in loose form (lower case, no spaces, '_' or '-').
-// Sorted by key, then kind.
+// Sorted by key, then kind. The code points of each version of Age are written once, in
+// version order, and the ranges of age=V run from the first version through V: each version's
+// part is sorted, the whole is not.
 struct PropertyName {
   std::string_view key;
   PropertyKind kind;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace tv::unicode {
 namespace {
@@ -95,9 +97,47 @@ TEST(Properties, FindsNamesLoosely) {
       {"Common", U'1', U'a'},
       {"Inherited", U'\u0301', U'a'},
       {"Zinh", U'\u0301', U'a'},
+      // Script_Extensions: characters shared by scripts belong to each of them.
+      {"scx=Greek", U'\u0342', U'a'},  // COMBINING GREEK PERISPOMENI is sc=Inherited
+      {"Script_Extensions = grek", U'\u03B1', U'\u0301'},
+      {"scx=Syriac", U'\u064B', U'\u0627'},  // ARABIC FATHATAN, ARABIC LETTER ALEF
+      {"scx=Common", U'1', U'\u0964'},       // DEVANAGARI DANDA is sc=Common only
+      {"scx=Inherited", U'\u0301', U'\u0342'},
+      // Age: assigned in that version or earlier.
+      {"age=1.1", U'a', U'\u20AC'},
+      {"age=2.1", U'\u20AC', U'\u03F4'},  // EURO SIGN; GREEK CAPITAL THETA SYMBOL is 3.1
+      {"Age=V3_1", U'\u03F4', U'\U0001F600'},
+      {"age=6.1", U'\U0001F600', U'\u20C0'},
+      {"age=15.0", U'\U0001FAE8', U'\u0378'},
+      {"age=1.1", U'\uFFFF', U'\u0378'},  // noncharacters are assigned
+      {"age=NA", U'\u0378', U'\uFFFF'},
+      {"age=Unassigned", U'\U000E0080', U'a'},
+      // Grapheme_Cluster_Break.
+      {"gcb=CN", U'\u0007', U'\u0378'},  // Control here, not Cn
+      {"Grapheme_Cluster_Break=Extend", U'\u0301', U'a'},
+      {"gcb=RI", U'\U0001F1E6', U'A'},
+      {"gcb=LVT", U'\uAC01', U'\uAC00'},
+      {"gcb=PP", U'\u0600', U'\u0903'},
+      {"gcb=SpacingMark", U'\u0903', U'\u0600'},
+      {"gcb=XX", U'a', U'\n'},
+      // Word_Break.
+      {"wb=ALetter", U'a', U'1'},
+      {"Word_Break=Hebrew_Letter", U'\u05D0', U'a'},
+      {"wb=MB", U'.', U':'},
+      {"wb=ML", U':', U'.'},
+      {"wb=EX", U'_', U'\u0301'},  // ExtendNumLet here, Extend for gcb and sb
+      {"wb=Extend", U'\u0301', U'_'},
+      {"wb=WSegSpace", U' ', U'\t'},
+      // Sentence_Break.
+      {"sb=ATerm", U'.', U'!'},
+      {"Sentence_Break=STerm", U'!', U'.'},
+      {"sb=UP", U'A', U'a'},
+      {"sb=LE", U'\u05D0', U'a'},  // OLetter here, ALetter for wb
+      {"sb=EX", U'\u0301', U'_'},
+      {"sb=Sep", U'\u2029', U'\n'},
   };
   for (const Case& c : cases) {
-    const std::optional<RangeList> ranges = findProperty(c.name);
+    const std::optional<std::vector<CodePointRange>> ranges = findProperty(c.name);
     ASSERT_TRUE(ranges.has_value()) << c.name;
     EXPECT_TRUE(inRanges(*ranges, c.member)) << c.name;
     if (c.name != "Any") {
@@ -108,16 +148,20 @@ TEST(Properties, FindsNamesLoosely) {
 }
 
 TEST(Properties, RejectsUnknownNames) {
-  for (const char* name : {"", "Nonsense", "Gree", "gc=Greek", "sc=Lu", "scx=Greek",
-                           "Block=Basic_Latin", "=Lu", "Lu=", "L&&"}) {
+  for (const char* name :
+       {"", "Nonsense", "Gree", "gc=Greek", "sc=Lu", "scx=Lu", "Block=Basic_Latin", "=Lu",
+        "Lu=", "L&&", "age=3", "age=1.0", "age=16.0", "age=Greek", "gcb=ALetter", "wb=Greek", "sb=",
+        // Values of these properties need their prefix.
+        "Extend", "ALetter", "ATerm", "3.0", "V3_0", "NA"}) {
     EXPECT_FALSE(findProperty(name).has_value()) << name;
   }
   EXPECT_FALSE(findProperty(std::string(200, 'a')).has_value());
 }
 
 TEST(Properties, TablesAreSortedDisjointRanges) {
-  for (const char* name : {"Cn", "L", "Alphabetic", "Greek", "Unknown", "Any"}) {
-    const RangeList ranges = *findProperty(name);
+  for (const char* name : {"Cn", "L", "Alphabetic", "Greek", "Unknown", "Any", "scx=Greek",
+                           "age=1.1", "age=15.0", "age=NA", "gcb=XX", "wb=XX", "sb=XX"}) {
+    const std::vector<CodePointRange> ranges = *findProperty(name);
     ASSERT_FALSE(ranges.empty()) << name;
     for (size_t i = 0; i < ranges.size(); ++i) {
       EXPECT_LE(ranges[i].first, ranges[i].last) << name;
@@ -127,6 +171,67 @@ TEST(Properties, TablesAreSortedDisjointRanges) {
       }
     }
   }
+}
+
+// Each code point of `names`' ranges, counted once per name; fails unless they cover the whole
+// code space without overlap.
+void expectPartition(const std::vector<std::string>& names) {
+  std::vector<CodePointRange> all;
+  for (const std::string& name : names) {
+    const std::optional<std::vector<CodePointRange>> ranges = findProperty(name);
+    ASSERT_TRUE(ranges.has_value()) << name;
+    all.insert(all.end(), ranges->begin(), ranges->end());
+  }
+  std::sort(all.begin(), all.end(),
+            [](const CodePointRange& a, const CodePointRange& b) { return a.first < b.first; });
+  char32_t next = 0;
+  for (const CodePointRange& range : all) {
+    ASSERT_EQ(range.first, next) << names.front() << ": gap or overlap at " << std::hex
+                                 << static_cast<uint32_t>(next);
+    next = range.last + 1;
+  }
+  EXPECT_EQ(next, 0x110000u) << names.front();
+}
+
+TEST(Properties, BreakPropertiesPartitionTheCodeSpace) {
+  expectPartition({"gcb=XX", "gcb=CN", "gcb=CR", "gcb=EX", "gcb=L", "gcb=LF", "gcb=LV", "gcb=LVT",
+                   "gcb=T", "gcb=V", "gcb=SM", "gcb=PP", "gcb=RI", "gcb=EB", "gcb=EBG", "gcb=EM",
+                   "gcb=GAZ", "gcb=ZWJ"});
+  expectPartition({"wb=XX",  "wb=LE", "wb=FO",  "wb=KA",     "wb=ML",       "wb=MN",
+                   "wb=NU",  "wb=EX", "wb=CR",  "wb=Extend", "wb=LF",       "wb=MB",
+                   "wb=NL",  "wb=RI", "wb=HL",  "wb=SQ",     "wb=DQ",       "wb=EB",
+                   "wb=EBG", "wb=EM", "wb=GAZ", "wb=ZWJ",    "wb=WSegSpace"});
+  expectPartition({"sb=XX", "sb=AT", "sb=CL", "sb=FO", "sb=LO", "sb=NU", "sb=LE", "sb=SE", "sb=SP",
+                   "sb=ST", "sb=UP", "sb=CR", "sb=EX", "sb=LF", "sb=SC"});
+  // Emoji values that later Unicode versions emptied are still accepted names.
+  EXPECT_TRUE(findProperty("Grapheme_Cluster_Break=E_Base")->empty());
+}
+
+TEST(Properties, AgesGrowWithEachVersion) {
+  const char* const versions[] = {"1.1",  "2.0",  "2.1",  "3.0", "3.1",  "3.2",  "4.0",
+                                  "4.1",  "5.0",  "5.1",  "5.2", "6.0",  "6.1",  "6.2",
+                                  "6.3",  "7.0",  "8.0",  "9.0", "10.0", "11.0", "12.0",
+                                  "12.1", "13.0", "14.0", "15.0"};
+  auto size = [](const std::vector<CodePointRange>& ranges) {
+    size_t count = 0;
+    for (const CodePointRange& range : ranges) count += range.last - range.first + 1;
+    return count;
+  };
+  std::vector<CodePointRange> earlier;
+  for (const char* version : versions) {
+    const std::vector<CodePointRange> ranges = *findProperty(std::string("age=") + version);
+    EXPECT_GT(size(ranges), size(earlier)) << version;
+    for (const CodePointRange& range : earlier) {
+      EXPECT_TRUE(inRanges(ranges, range.first) && inRanges(ranges, range.last)) << version;
+    }
+    for (size_t i = 1; i < ranges.size(); ++i) {
+      EXPECT_GT(ranges[i].first, ranges[i - 1].last + 1) << version;
+    }
+    earlier = ranges;
+  }
+  const std::vector<CodePointRange> latest = *findProperty("age=V15_0");
+  expectPartition({"age=15.0", "age=NA"});
+  EXPECT_EQ(size(latest), size(earlier));
 }
 
 }  // namespace
