@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "regex/program.h"
 #include "unicode/properties.h"
@@ -23,29 +24,37 @@ bool testsWords(const Program& program) {
   return false;
 }
 
-}  // namespace
-
-DfaAlphabet DfaAlphabet::of(const Program& program) {
-  // The sets of non-ASCII characters the program tests: its classes, its literals and, for
-  // \b, the word characters. Each set's ranges are sorted and disjoint, so one sorted sweep
-  // over where they begin and end gives every run of characters in the same sets.
-  std::vector<unicode::RangeList> sets;
+// The sets of non-ASCII characters the program tests: its classes, its literals and, for \b,
+// the word characters. The literal ranges live in `literals`, which the spans point into.
+struct TestedSets {
   std::vector<CodePointRange> literals;
-  for (const Inst& inst : program.insts) {
-    if (inst.op == Op::kChar && inst.arg >= 0x80) literals.push_back({inst.arg, inst.arg});
-  }
-  for (const CodePointRange& literal : literals) sets.push_back({&literal, 1});
-  for (const ClassMatcher& matcher : program.classes) {
-    if (!matcher.ranges.empty()) sets.push_back(matcher.ranges);
-  }
-  if (testsWords(program)) sets.push_back(unicode::wordRanges());
+  std::vector<unicode::RangeList> sets;
+};
 
-  struct Edge {
-    char32_t at;
-    uint32_t set;  // the set entered, or left with kLeaving
-  };
-  constexpr uint32_t kLeaving = 1u << 31;
-  constexpr uint32_t kNoSet = UINT32_MAX;
+TestedSets testedSets(const Program& program) {
+  TestedSets tested;
+  for (const Inst& inst : program.insts) {
+    if (inst.op == Op::kChar && inst.arg >= 0x80) tested.literals.push_back({inst.arg, inst.arg});
+  }
+  for (const CodePointRange& literal : tested.literals) tested.sets.push_back({&literal, 1});
+  for (const ClassMatcher& matcher : program.classes) {
+    if (!matcher.ranges.empty()) tested.sets.push_back(matcher.ranges);
+  }
+  if (testsWords(program)) tested.sets.push_back(unicode::wordRanges());
+  return tested;
+}
+
+// Where a set is entered or left, from U+0080 on.
+struct Edge {
+  char32_t at;
+  uint32_t set;  // the set entered, or left with kLeaving
+};
+constexpr uint32_t kLeaving = 1u << 31;
+constexpr uint32_t kNoSet = UINT32_MAX;
+
+// Each set's ranges are sorted and disjoint, so one sorted sweep over where they begin and
+// end gives every run of characters in the same sets.
+std::vector<Edge> edgesOf(const std::vector<unicode::RangeList>& sets) {
   std::vector<Edge> edges = {{0x80, kNoSet}};  // a run begins at U+0080 in any case
   for (uint32_t set = 0; set < sets.size(); ++set) {
     for (const CodePointRange& range : sets[set]) {
@@ -59,9 +68,20 @@ DfaAlphabet DfaAlphabet::of(const Program& program) {
     if (a.at != b.at) return a.at < b.at;
     return (a.set & kLeaving) > (b.set & kLeaving);
   });
+  return edges;
+}
 
-  DfaAlphabet alphabet;
-  std::vector<bool> inside(sets.size(), false);
+// Runs of characters of one column, and a member of each column.
+struct Runs {
+  std::vector<char32_t> starts;
+  std::vector<uint8_t> columns;
+  std::vector<char32_t> representatives;
+};
+
+// nullopt when the sets tell apart more columns than the alphabet holds.
+std::optional<Runs> runsOf(const std::vector<Edge>& edges, size_t setCount) {
+  Runs runs;
+  std::vector<bool> inside(setCount, false);
   std::map<std::vector<bool>, uint8_t> columnOfSets;
   for (size_t i = 0; i < edges.size();) {
     const char32_t at = edges[i].at;
@@ -69,24 +89,43 @@ DfaAlphabet DfaAlphabet::of(const Program& program) {
       if (edges[i].set != kNoSet) inside[edges[i].set & ~kLeaving] = !(edges[i].set & kLeaving);
     }
     auto [it, added] =
-        columnOfSets.try_emplace(inside, static_cast<uint8_t>(alphabet.representatives_.size()));
+        columnOfSets.try_emplace(inside, static_cast<uint8_t>(runs.representatives.size()));
     if (added) {
       // One column more is kept for the invalid byte.
-      if (alphabet.representatives_.size() + 1 == kMaxOtherColumns) return DfaAlphabet{};
-      alphabet.representatives_.push_back(at);
+      if (runs.representatives.size() + 1 == DfaAlphabet::kMaxOtherColumns) return std::nullopt;
+      runs.representatives.push_back(at);
     }
-    if (!alphabet.runColumn_.empty() && alphabet.runColumn_.back() == it->second) continue;
-    alphabet.starts_.push_back(at);
-    alphabet.runColumn_.push_back(it->second);
+    if (!runs.columns.empty() && runs.columns.back() == it->second) continue;
+    runs.starts.push_back(at);
+    runs.columns.push_back(it->second);
   }
-  alphabet.invalidColumn_ = static_cast<uint8_t>(alphabet.representatives_.size());
-  alphabet.representatives_.push_back(kInvalidChar);
-  alphabet.twoByte_.resize(kTwoByteEnd - 0x80);
+  return runs;
+}
+
+// The column of each of U+0080..U+07FF, for a direct lookup.
+std::vector<uint8_t> twoByteColumns(const Runs& runs) {
+  std::vector<uint8_t> columns(kTwoByteEnd - 0x80);
   size_t run = 0;
   for (char32_t c = 0x80; c < kTwoByteEnd; ++c) {
-    while (run + 1 < alphabet.starts_.size() && alphabet.starts_[run + 1] <= c) ++run;
-    alphabet.twoByte_[c - 0x80] = alphabet.runColumn_[run];
+    while (run + 1 < runs.starts.size() && runs.starts[run + 1] <= c) ++run;
+    columns[c - 0x80] = runs.columns[run];
   }
+  return columns;
+}
+
+}  // namespace
+
+DfaAlphabet DfaAlphabet::of(const Program& program) {
+  const TestedSets tested = testedSets(program);
+  std::optional<Runs> runs = runsOf(edgesOf(tested.sets), tested.sets.size());
+  if (!runs) return DfaAlphabet{};
+  DfaAlphabet alphabet;
+  alphabet.twoByte_ = twoByteColumns(*runs);
+  alphabet.starts_ = std::move(runs->starts);
+  alphabet.runColumn_ = std::move(runs->columns);
+  alphabet.invalidColumn_ = static_cast<uint8_t>(runs->representatives.size());
+  alphabet.representatives_ = std::move(runs->representatives);
+  alphabet.representatives_.push_back(kInvalidChar);
   return alphabet;
 }
 
