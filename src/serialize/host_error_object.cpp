@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "serialize/host_string_value.h"
+#include "serialize/processed_string_value.h"
 
 namespace tv::serialize {
 

@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "serialize/host_handle_scopes.h"
-#include "serialize/host_inline_stack.h"
 #include "serialize/host_value_reader.h"
+#include "serialize/inline_stack.h"
 
 namespace tv::serialize {
 

@@ -17,8 +17,8 @@
 #include "serialize/conversion_markers.h"
 #include "serialize/host_error_object.h"
 #include "serialize/host_handle_scopes.h"
-#include "serialize/host_inline_stack.h"
-#include "serialize/host_string_value.h"
+#include "serialize/inline_stack.h"
+#include "serialize/processed_string_value.h"
 
 namespace tv::serialize {
 
