@@ -90,7 +90,6 @@ std::string serializeLogEntry(std::string level, std::string message, std::strin
     }
     entry.finish();
   }
-  // The writer cannot fail on a JsonValue, so kSerializeErrorText is never produced here.
   return out;
 }
 

@@ -9,10 +9,6 @@
 
 namespace tv::serialize {
 
-inline constexpr std::string_view kErrorPrefix = "[TAMBERVELLE_NATIVE_ERROR]";
-inline constexpr std::string_view kSerializeErrorText =
-    "[TAMBERVELLE_NATIVE_ERROR]: serialize error";
-
 // The writer's first buffer; it doubles as needed.
 inline constexpr size_t kInitialEntryCapacity = 128;
 

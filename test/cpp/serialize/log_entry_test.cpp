@@ -122,10 +122,5 @@ TEST(LogEntry, NestedMetadataIsWrittenWhole) {
                 R"(,"user":{"id":42.0,"tags":[]},"zeta":0.5})");
 }
 
-TEST(LogEntry, ErrorTextConstantHasItsFixedForm) {
-  EXPECT_EQ(kSerializeErrorText, "[TAMBERVELLE_NATIVE_ERROR]: serialize error");
-  EXPECT_EQ(kSerializeErrorText.substr(0, kErrorPrefix.size()), kErrorPrefix);
-}
-
 }  // namespace
 }  // namespace tv::serialize
