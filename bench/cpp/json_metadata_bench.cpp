@@ -69,6 +69,10 @@ std::string largeMetadata() {
   return text + "]}";
 }
 
+tv::masking::MaskingContext inForce() {
+  return tv::masking::MaskingContext::masked(tv::config::currentConfig());
+}
+
 void configure(benchmark::State& state) {
   if (!tv::config::configureNative(kConfiguration)) state.SkipWithError("configuration refused");
 }
@@ -77,8 +81,8 @@ void single(benchmark::State& state, const std::string& metadata) {
   configure(state);
   const uint64_t before = allocations.load();
   for (auto _ : state) {
-    std::string text =
-        tv::json_metadata::serializeFromJson("info", "request done", 1.7e12, "checkout", metadata);
+    std::string text = tv::json_metadata::serializeFromJson("info", "request done", 1.7e12,
+                                                            "checkout", metadata, inForce());
     benchmark::DoNotOptimize(text);
   }
   countAllocations(state, before);
@@ -90,7 +94,7 @@ void dual(benchmark::State& state, const std::string& metadata) {
   const uint64_t before = allocations.load();
   for (auto _ : state) {
     tv::json_metadata::DualTexts texts = tv::json_metadata::serializeFromJsonDual(
-        "info", "request done", 1.7e12, "checkout", metadata);
+        "info", "request done", 1.7e12, "checkout", metadata, inForce());
     benchmark::DoNotOptimize(texts);
   }
   countAllocations(state, before);

@@ -136,8 +136,8 @@ void BM_SerializeLogEntry1KB(benchmark::State& state) {
     }
     JsonValue metadata = std::move(batch.back());
     batch.pop_back();
-    std::string out = tv::serialize::serializeLogEntry("info", "request served", "orders",
-                                                       1700000000123.0, std::move(metadata));
+    std::string out = tv::serialize::serializeLogEntry("info", "request served", 1700000000123.0,
+                                                       "orders", std::move(metadata));
     bytes += out.size();
     benchmark::DoNotOptimize(out.data());
   }

@@ -38,7 +38,7 @@ napi_value fast_serialize(napi_env env, napi_callback_info info) {
   json::JsonValue metadata = metadataTree(env, entry.metadata);
   std::string text =
       serialize::serializeLogEntry(std::move(entry.level), std::move(entry.message),
-                                   std::move(entry.service), entry.timestamp, std::move(metadata));
+                                   entry.timestamp, std::move(entry.service), std::move(metadata));
   return settleCall(env, returnText(env, text));
 }
 

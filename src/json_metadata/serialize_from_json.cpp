@@ -1,6 +1,5 @@
 #include "json_metadata/serialize_from_json.h"
 
-#include "config/config_in_force.h"
 #include "json_metadata/metadata_tape.h"
 #include "json_metadata/tape_rendering.h"
 #include "masking/masking_context.h"
@@ -43,20 +42,20 @@ std::string entryBuffer(std::string_view level, std::string_view message, std::s
 }  // namespace
 
 std::string serializeFromJson(std::string_view level, std::string_view message, double timestamp,
-                              std::string_view service, std::string_view metadataText) {
-  const masking::MaskingContext context = masking::MaskingContext::masked(config::currentConfig());
+                              std::string_view service, std::string_view metadataText,
+                              const masking::MaskingContext& context) {
   CallBuffers& buffers = callBuffers();
   if (!readTape(buffers.tape, metadataText)) return std::string(kInvalidMetadataText);
   std::string out = entryBuffer(level, message, service, metadataText);
-  writeTapeEntry(level, message, service, timestamp, buffers.tape, context, buffers.keyClasses,
+  writeTapeEntry(level, message, timestamp, service, buffers.tape, context, buffers.keyClasses,
                  buffers.scratch, out);
   buffers.tape.releaseLargeBuffers();
   return out;
 }
 
 DualTexts serializeFromJsonDual(std::string_view level, std::string_view message, double timestamp,
-                                std::string_view service, std::string_view metadataText) {
-  const masking::MaskingContext context = masking::MaskingContext::masked(config::currentConfig());
+                                std::string_view service, std::string_view metadataText,
+                                const masking::MaskingContext& context) {
   CallBuffers& buffers = callBuffers();
   if (!readTape(buffers.tape, metadataText)) {
     return {std::string(kInvalidMetadataText), std::nullopt};
@@ -66,7 +65,7 @@ DualTexts serializeFromJsonDual(std::string_view level, std::string_view message
   DualTexts texts{entryBuffer(level, message, service, metadataText), std::nullopt};
   RawDifferences& differences = buffers.rawDifferences;
   differences.clear();
-  writeTapeEntry(level, message, service, timestamp, buffers.tape, context, buffers.keyClasses,
+  writeTapeEntry(level, message, timestamp, service, buffers.tape, context, buffers.keyClasses,
                  buffers.scratch, texts.masked, &differences);
   if (!differences.spans.empty()) texts.distinctRaw = assembleRawText(texts.masked, differences);
   buffers.tape.releaseLargeBuffers();

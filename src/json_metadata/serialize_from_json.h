@@ -5,14 +5,19 @@
 #include <string>
 #include <string_view>
 
+#include "masking/masking_context.h"
+
 namespace tv::json_metadata {
 
 inline constexpr std::string_view kInvalidMetadataText =
     "[TAMBERVELLE_NATIVE_ERROR]: invalid metadata json";
 
-// The entry text, or kInvalidMetadataText when the metadata text is not valid JSON.
+// The entry text, or kInvalidMetadataText when the metadata text is not valid JSON. Key classes
+// are remembered per thread, so what `context` refers to must live as long as the thread (the
+// configuration in force does).
 std::string serializeFromJson(std::string_view level, std::string_view message, double timestamp,
-                              std::string_view service, std::string_view metadataText);
+                              std::string_view service, std::string_view metadataText,
+                              const masking::MaskingContext& context);
 
 struct DualTexts {
   std::string masked;
@@ -21,8 +26,11 @@ struct DualTexts {
   std::string_view raw() const { return distinctRaw ? std::string_view(*distinctRaw) : masked; }
 };
 
-// Both renderings of one entry; the metadata is parsed and limited once, masked twice.
+// Both renderings of one entry: masked with `context`, and raw with the same limits but no names,
+// patterns or rules. The metadata is parsed and limited once. `context` as for
+// serializeFromJson.
 DualTexts serializeFromJsonDual(std::string_view level, std::string_view message, double timestamp,
-                                std::string_view service, std::string_view metadataText);
+                                std::string_view service, std::string_view metadataText,
+                                const masking::MaskingContext& context);
 
 }  // namespace tv::json_metadata

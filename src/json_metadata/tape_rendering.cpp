@@ -240,14 +240,14 @@ class TapeRendering {
 
 }  // namespace
 
-bool writeTapeEntry(std::string_view level, std::string_view message, std::string_view service,
-                    double timestamp, const MetadataTape& tape,
+bool writeTapeEntry(std::string_view level, std::string_view message, double timestamp,
+                    std::string_view service, const MetadataTape& tape,
                     const masking::MaskingContext& context, masking::KeyClassCache& keyClasses,
                     masking::StringScratch& scratch, std::string& out,
                     RawDifferences* differences) {
   const uint64_t replacementsBefore = scratch.patternReplacements;
   json::JsonSink sink(out);
-  serialize::LogEntryWriter entry(level, message, service, timestamp, sink);
+  serialize::LogEntryWriter entry(level, message, timestamp, service, sink);
   TapeRendering rendering(tape, context, keyClasses, scratch, sink);
 
   const masking::MaskingContext rawContext = masking::MaskingContext::raw(*context.config);

@@ -41,8 +41,8 @@ struct RawDifferences {
 // With `differences`, each value the masking touched is also written as the raw rendering
 // (no names, patterns or rules) would write it, so that the raw text can be assembled from
 // the masked one without a second walk.
-bool writeTapeEntry(std::string_view level, std::string_view message, std::string_view service,
-                    double timestamp, const MetadataTape& tape,
+bool writeTapeEntry(std::string_view level, std::string_view message, double timestamp,
+                    std::string_view service, const MetadataTape& tape,
                     const masking::MaskingContext& context, masking::KeyClassCache& keyClasses,
                     masking::StringScratch& scratch, std::string& out,
                     RawDifferences* differences = nullptr);

@@ -16,9 +16,9 @@ constexpr size_t kTimestampIndex = 3;
 
 }  // namespace
 
-LogEntryWriter::LogEntryWriter(std::string_view level, std::string_view message,
-                               std::string_view service, double timestamp, json::JsonSink& sink)
-    : level_(level), message_(message), service_(service), timestamp_(timestamp), sink_(sink) {
+LogEntryWriter::LogEntryWriter(std::string_view level, std::string_view message, double timestamp,
+                               std::string_view service, json::JsonSink& sink)
+    : level_(level), message_(message), timestamp_(timestamp), service_(service), sink_(sink) {
   sink_.put('{');
 }
 
@@ -74,13 +74,13 @@ void LogEntryWriter::finish() {
   sink_.put('}');
 }
 
-std::string serializeLogEntry(std::string level, std::string message, std::string service,
-                              double timestamp, json::JsonValue metadata) {
+std::string serializeLogEntry(std::string level, std::string message, double timestamp,
+                              std::string service, json::JsonValue metadata) {
   std::string out;
   out.reserve(kInitialEntryCapacity);
   {
     json::JsonSink sink(out);
-    LogEntryWriter entry(level, message, service, timestamp, sink);
+    LogEntryWriter entry(level, message, timestamp, service, sink);
     if (metadata.isObject()) {
       for (const json::JsonMember& member : metadata.asObject()) {
         if (entry.beginMember(member.key)) json::putJsonValue(member.value, sink);

@@ -17,8 +17,8 @@ inline constexpr size_t kInitialEntryCapacity = 128;
 // and a metadata member with a fixed key is dropped (the entry's own value wins).
 class LogEntryWriter {
  public:
-  LogEntryWriter(std::string_view level, std::string_view message, std::string_view service,
-                 double timestamp, json::JsonSink& sink);
+  LogEntryWriter(std::string_view level, std::string_view message, double timestamp,
+                 std::string_view service, json::JsonSink& sink);
 
   // Writes the fixed members that sort before `key`, then the member's key and colon; the
   // caller writes the value next. False, with nothing written, for a fixed key. `plainKey`
@@ -34,8 +34,8 @@ class LogEntryWriter {
 
   std::string_view level_;
   std::string_view message_;
-  std::string_view service_;
   double timestamp_;
+  std::string_view service_;
   json::JsonSink& sink_;
   size_t nextFixed_ = 0;
   bool first_ = true;
@@ -43,7 +43,7 @@ class LogEntryWriter {
 
 // Takes its inputs by move. The metadata is merged: an object's members beside the four fixed
 // keys (which always win), null adds nothing, anything else goes under "metadata".
-std::string serializeLogEntry(std::string level, std::string message, std::string service,
-                              double timestamp, json::JsonValue metadata);
+std::string serializeLogEntry(std::string level, std::string message, double timestamp,
+                              std::string service, json::JsonValue metadata);
 
 }  // namespace tv::serialize

@@ -4,8 +4,8 @@
 // the metadata text. The pipeline (read, limit, mask, write) runs with the chosen
 // configuration, and its output must be one valid JSON object whose keys ascend at every level,
 // within the item and member limits, with every sensitive key redacted and every rule key
-// holding a string. The first configuration is also installed in the process, and for it the
-// two entry points must give exactly the pipeline's masked and raw texts.
+// holding a string. The two entry points, given the same configuration, must give exactly the
+// pipeline's masked and raw texts.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "config/config_compiler.h"
-#include "config/config_in_force.h"
 #include "fuzz_checks.h"
 #include "json/json_pull_reader.h"
 #include "json/json_value.h"
@@ -49,7 +48,6 @@ const char* const kConfigurations[] = {
     R"("maxDepth":4294967295,"maxStringLength":18446744073709551615,"sanitize":true})",
 };
 
-constexpr size_t kInstalled = 0;
 constexpr uint32_t kMaxItems = 1000;
 constexpr uint32_t kMaxMembers = 500;
 
@@ -67,7 +65,6 @@ struct Setup {
     zero.settings.maxStringLength = 0;
     zero.settings.sanitize = false;
     configs.push_back(std::move(zero));
-    TV_FUZZ_CHECK(tv::config::configureNative(kConfigurations[kInstalled]));
   }
 };
 
@@ -155,7 +152,7 @@ void checkEntryText(std::string_view text) {
 }
 
 std::string writeEntry(JsonValue metadata) {
-  return tv::serialize::serializeLogEntry("info", "m", "svc", 1700000000123.0, std::move(metadata));
+  return tv::serialize::serializeLogEntry("info", "m", 1700000000123.0, "svc", std::move(metadata));
 }
 
 }  // namespace
@@ -186,15 +183,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkEntryText(*raw);
   }
 
-  if (choice == kInstalled) {
-    const std::string_view invalid = tv::json_metadata::kInvalidMetadataText;
-    const std::string single =
-        tv::json_metadata::serializeFromJson("info", "m", 1700000000123.0, "svc", metadataText);
-    const tv::json_metadata::DualTexts dual =
-        tv::json_metadata::serializeFromJsonDual("info", "m", 1700000000123.0, "svc", metadataText);
-    TV_FUZZ_CHECK(single == (masked ? *masked : invalid));
-    TV_FUZZ_CHECK(dual.masked == (masked ? *masked : invalid));
-    TV_FUZZ_CHECK(dual.raw() == (raw ? *raw : invalid));
-  }
+  // The configurations live as long as the process, as the entry points' key class cache needs.
+  const std::string_view invalid = tv::json_metadata::kInvalidMetadataText;
+  const std::string single = tv::json_metadata::serializeFromJson(
+      "info", "m", 1700000000123.0, "svc", metadataText, maskedContext);
+  const tv::json_metadata::DualTexts dual = tv::json_metadata::serializeFromJsonDual(
+      "info", "m", 1700000000123.0, "svc", metadataText, maskedContext);
+  TV_FUZZ_CHECK(single == (masked ? *masked : invalid));
+  TV_FUZZ_CHECK(dual.masked == (masked ? *masked : invalid));
+  TV_FUZZ_CHECK(dual.raw() == (raw ? *raw : invalid));
   return 0;
 }

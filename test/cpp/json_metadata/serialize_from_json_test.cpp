@@ -2,21 +2,82 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <deque>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
-#include "entry_calls.h"
+#include "config/config_compiler.h"
+#include "masking/masking_context.h"
 
 namespace tv::json_metadata {
 namespace {
 
-const auto* const kConfigured = ::testing::AddGlobalTestEnvironment(new Configured(R"({
+// The configurations the entry points are called under.
+
+// Names, a pattern and a case-blind rule, with short strings.
+constexpr std::string_view kMasking = R"({
   "sensitiveFields": ["Password", "trunc"],
   "redactPatterns": ["banana"],
   "maskingRules": [{"pattern": "card", "flags": "i", "spec": {"unmaskEnd": 4, "maskChar": "#"}}],
   "maxDepth": 10,
   "maxStringLength": 10,
   "sanitize": true
-})"));
+})";
+// Only the metadata itself is within the depth limit.
+constexpr std::string_view kDepthZero = R"({
+  "sensitiveFields": ["password"],
+  "maskingRules": [{"pattern": "card", "spec": {"unmaskEnd": 4, "maskChar": "#"}}],
+  "maxDepth": 0,
+  "maxStringLength": 100
+})";
+// Without `sanitize`, sensitive names and redaction patterns do nothing; masking rules still do.
+constexpr std::string_view kUnsanitized = R"({
+  "sensitiveFields": ["password"],
+  "redactPatterns": ["secret"],
+  "maskingRules": [{"pattern": "card", "spec": {"unmaskEnd": 4, "maskChar": "#"}}],
+  "sanitize": false
+})";
+
+// The compiled form of a configuration text, kept until the program ends: the entry points
+// remember key classes per thread by the configuration's address, so a configuration must not
+// be freed while they may still be called.
+masking::MaskingContext configured(std::string_view text) {
+  static std::deque<std::pair<std::string, config::CompiledConfig>> kept;
+  for (const auto& [source, config] : kept) {
+    if (source == text) return masking::MaskingContext::masked(config);
+  }
+  std::optional<config::CompiledConfig> compiled = config::compileConfig(text);
+  EXPECT_TRUE(compiled.has_value()) << text;
+  kept.emplace_back(std::string(text), compiled ? std::move(*compiled) : config::CompiledConfig{});
+  return masking::MaskingContext::masked(kept.back().second);
+}
+
+std::string single(std::string_view configuration, std::string_view metadata) {
+  return serializeFromJson("info", "m", 0, "s", metadata, configured(configuration));
+}
+
+DualTexts dual(std::string_view configuration, std::string_view metadata) {
+  return serializeFromJsonDual("info", "m", 0, "s", metadata, configured(configuration));
+}
+
+// The entry's own members as written: "level" and "message" sort before "password" and
+// "service", "timestamp" before "user".
+constexpr std::string_view kLevelMessage = R"("level":"info","message":"m")";
+constexpr std::string_view kServiceTimestamp =
+    R"("service":"s","timestamp":"1970-01-01T00:00:00+00:00")";
+
+std::string fixedOnly() {
+  return "{" + std::string(kLevelMessage) + "," + std::string(kServiceTimestamp) + "}";
+}
+
+// The entry whose metadata is not an object: `value` goes under "metadata".
+std::string underMetadata(std::string_view value) {
+  return "{" + std::string(kLevelMessage) + ",\"metadata\":" + std::string(value) + "," +
+         std::string(kServiceTimestamp) + "}";
+}
 
 std::string wideObject(int keys) {
   std::string text = "{";
@@ -28,90 +89,142 @@ std::string wideObject(int keys) {
   return text + "}";
 }
 
-// `count` array items "x", comma-separated.
-std::string shortStrings(int count) {
+// `count` array items `item`, comma-separated.
+std::string repeated(std::string_view item, int count) {
   std::string text;
-  for (int i = 0; i < count; ++i) text += i == 0 ? "\"x\"" : ",\"x\"";
+  for (int i = 0; i < count; ++i) (text += i == 0 ? "" : ",") += item;
   return text;
 }
 
-TEST(SerializeFromJson, InvalidMetadataTextReplacesTheWholeEntry) {
-  for (std::string_view text : {"NULL", "[1,]", "{\"a\":1} x", "\uFEFFnull"}) {
-    EXPECT_EQ(single(text), kInvalidMetadataText) << text;
-    const DualTexts texts = dual(text);
-    EXPECT_EQ(texts.masked, kInvalidMetadataText) << text;
-    EXPECT_EQ(texts.raw(), kInvalidMetadataText) << text;
+// One metadata text under one configuration, and the masked and raw entries it gives. Both
+// entry points must agree on the masked text.
+struct EntryCase {
+  const char* what;
+  std::string_view configuration;
+  std::string metadata;
+  std::string masked;
+  std::string raw;
+};
+
+TEST(SerializeFromJson, RendersEachMetadataTextUnderEachConfiguration) {
+  const std::string L = std::string(kLevelMessage);
+  const std::string S = std::string(kServiceTimestamp);
+  const EntryCase cases[] = {
+      {"the rule wins over the names and its value is not cut; other strings lose their "
+       "escape sequences, are cut and redacted",
+       kMasking,
+       R"({"Card":"4111222233334444","PASSWORD":{"a":1},"fruit":"banana",)"
+       R"("n":42,"note":"a \u001b[31mlong\u001b[0m note","user":"bob","x":1.5})",
+       R"({"Card":"############4444","PASSWORD":"[REDACTED]","fruit":"[REDACTED]",)" + L +
+           R"(,"n":42,"note":"a long ...",)" + S + R"(,"user":"bob","x":1.5})",
+       R"({"Card":"4111222...","PASSWORD":{"a":1},"fruit":"banana",)" + L +
+           R"(,"n":42,"note":"a long ...",)" + S + R"(,"user":"bob","x":1.5})"},
+      {"values under a rule key that are not strings are redacted", kMasking,
+       R"({"card":[1,2],"cards":{"a":"b"},"cardNo":7,"oldCard":null})",
+       R"({"card":"[REDACTED]","cardNo":"[REDACTED]","cards":"[REDACTED]",)" + L +
+           R"(,"oldCard":"[REDACTED]",)" + S + "}",
+       R"({"card":[1,2],"cardNo":7,"cards":{"a":"b"},)" + L + R"(,"oldCard":null,)" + S + "}"},
+      {"raw keeps what only names, patterns and rules would hide", kMasking,
+       R"({"card":"4111222233334444","cardList":[1],"fruit":"banana","password":"x",)"
+       R"("passwordHint":{"a":"\u001b[1mlonger text"},"user":"bob"})",
+       R"({"card":"############4444","cardList":"[REDACTED]","fruit":"[REDACTED]",)" + L +
+           R"(,"password":"[REDACTED]","passwordHint":"[REDACTED]",)" + S + R"(,"user":"bob"})",
+       R"({"card":"4111222...","cardList":[1],"fruit":"banana",)" + L +
+           R"(,"password":"x","passwordHint":{"a":"longer ..."},)" + S + R"(,"user":"bob"})"},
+      {"a string is cut under metadata", kMasking, R"("a long string")",
+       underMetadata(R"("a long ...")"), underMetadata(R"("a long ...")")},
+      {"an array goes under metadata", kMasking, "[1,-2,3.5]", underMetadata("[1,-2,3.5]"),
+       underMetadata("[1,-2,3.5]")},
+      {"the items marker is cut like any string", kMasking, "[" + repeated("\"x\"", 1500) + "]",
+       underMetadata("[" + repeated("\"x\"", 1000) + R"(,"[500 it..."])"),
+       underMetadata("[" + repeated("\"x\"", 1000) + R"(,"[500 it..."])")},
+
+      {"every member value is cut by depth", kDepthZero, R"({"a":1})",
+       R"({"a":"[MAX_DEPTH]",)" + fixedOnly().substr(1),
+       R"({"a":"[MAX_DEPTH]",)" + fixedOnly().substr(1)},
+      {"a string under metadata is not", kDepthZero, R"("text")", underMetadata(R"("text")"),
+       underMetadata(R"("text")")},
+      {"every item is cut by depth", kDepthZero, "[[],null]",
+       underMetadata(R"(["[MAX_DEPTH]","[MAX_DEPTH]"])"),
+       underMetadata(R"(["[MAX_DEPTH]","[MAX_DEPTH]"])")},
+      {"only the masked rendering shows sensitive and rule values", kDepthZero,
+       R"({"a":[1],"card":"4111222233334444","password":"x"})",
+       R"({"a":"[MAX_DEPTH]","card":"############4444",)" + L + R"(,"password":"[REDACTED]",)" + S +
+           "}",
+       R"({"a":"[MAX_DEPTH]","card":"[MAX_DEPTH]",)" + L + R"(,"password":"[MAX_DEPTH]",)" + S +
+           "}"},
+
+      {"the renderings differ only where rules apply", kUnsanitized,
+       R"({"card":"4111222233334444","note":"a secret","password":"x"})",
+       R"({"card":"############4444",)" + L + R"(,"note":"a secret","password":"x",)" + S + "}",
+       R"({"card":"4111222233334444",)" + L + R"(,"note":"a secret","password":"x",)" + S + "}"},
+  };
+  for (const EntryCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(single(c.configuration, c.metadata), c.masked);
+    const DualTexts texts = dual(c.configuration, c.metadata);
+    EXPECT_EQ(texts.masked, c.masked);
+    EXPECT_EQ(texts.raw(), c.raw);
   }
-  EXPECT_EQ(single(std::string(128, '[') + std::string(128, ']')), kInvalidMetadataText);
+}
+
+TEST(SerializeFromJson, InvalidMetadataTextReplacesTheWholeEntry) {
+  const std::string tooDeep = std::string(128, '[') + std::string(128, ']');
+  for (std::string_view configuration : {kMasking, kDepthZero, kUnsanitized}) {
+    for (std::string_view text : {"NULL", "[1,]", "{\"a\":1} x", "\uFEFFnull", tooDeep.c_str()}) {
+      EXPECT_EQ(single(configuration, text), kInvalidMetadataText) << text;
+      const DualTexts texts = dual(configuration, text);
+      EXPECT_EQ(texts.masked, kInvalidMetadataText) << text;
+      EXPECT_EQ(texts.raw(), kInvalidMetadataText) << text;
+    }
+  }
 }
 
 TEST(SerializeFromJson, BlankOrNullMetadataGivesOnlyTheFourEntryKeys) {
-  for (std::string_view text : {"", "  \n", "\u00A0", "null", "\u3000null "}) {
-    EXPECT_EQ(single(text), fixedOnly()) << text;
-    const DualTexts texts = dual(text);
-    EXPECT_EQ(texts.masked, fixedOnly()) << text;
-    EXPECT_EQ(texts.raw(), fixedOnly()) << text;
+  for (std::string_view configuration : {kMasking, kDepthZero, kUnsanitized}) {
+    for (std::string_view text : {"", "  \n", "\u00A0", "null", "\u3000null "}) {
+      EXPECT_EQ(single(configuration, text), fixedOnly()) << text;
+      const DualTexts texts = dual(configuration, text);
+      EXPECT_EQ(texts.masked, fixedOnly()) << text;
+      EXPECT_EQ(texts.raw(), fixedOnly()) << text;
+    }
   }
 }
 
-TEST(SerializeFromJson, MasksEveryMemberByTheClassOfItsKey) {
-  // The rule wins over the sensitive names and its value is not cut; ordinary strings lose
-  // their escape sequences, are cut and redacted.
-  EXPECT_EQ(single(R"({"Card":"4111222233334444","PASSWORD":{"a":1},"fruit":"banana",)"
-                   R"("n":42,"note":"a \u001b[31mlong\u001b[0m note","user":"bob","x":1.5})"),
-            R"({"Card":"############4444","PASSWORD":"[REDACTED]","fruit":"[REDACTED]",)" +
-                std::string(kLevelMessage) + R"(,"n":42,"note":"a long ...",)" +
-                std::string(kServiceTimestamp) + R"(,"user":"bob","x":1.5})");
-}
-
-TEST(SerializeFromJson, ValuesUnderARuleKeyThatAreNotStringsAreRedacted) {
-  EXPECT_EQ(single(R"({"card":[1,2],"cards":{"a":"b"},"cardNo":7,"oldCard":null})"),
-            R"({"card":"[REDACTED]","cardNo":"[REDACTED]","cards":"[REDACTED]",)" +
-                std::string(kLevelMessage) + R"(,"oldCard":"[REDACTED]",)" +
-                std::string(kServiceTimestamp) + "}");
-}
-
-TEST(SerializeFromJson, MetadataThatIsNotAnObjectGoesUnderMetadata) {
-  EXPECT_EQ(single(R"("a long string")"), "{" + std::string(kLevelMessage) +
-                                              R"(,"metadata":"a long ...",)" +
-                                              std::string(kServiceTimestamp) + "}");
-  EXPECT_EQ(single("[1,-2,3.5]"), "{" + std::string(kLevelMessage) + R"(,"metadata":[1,-2,3.5],)" +
-                                      std::string(kServiceTimestamp) + "}");
-}
-
 TEST(SerializeFromJson, TheKeysMarkerIsClassifiedLikeAnyKey) {
-  const std::string text = single(wideObject(501));
+  const std::string text = single(kMasking, wideObject(501));
   EXPECT_NE(text.find(R"("_truncated":"[REDACTED]")"), std::string::npos);
   EXPECT_NE(text.find(R"("k499":499)"), std::string::npos);
   EXPECT_EQ(text.find(R"("k500")"), std::string::npos);
   // Without the sensitive names the marker is an ordinary string, cut like any other.
-  EXPECT_NE(dual(wideObject(501)).raw().find(R"("_truncated":"1 keys ...")"), std::string::npos);
+  EXPECT_NE(dual(kMasking, wideObject(501)).raw().find(R"("_truncated":"1 keys ...")"),
+            std::string::npos);
 }
 
-TEST(SerializeFromJson, TheItemsMarkerIsCutLikeAnyString) {
-  const std::string expected = "{" + std::string(kLevelMessage) + R"(,"metadata":[)" +
-                               shortStrings(1000) + R"(,"[500 it..."],)" +
-                               std::string(kServiceTimestamp) + "}";
-  EXPECT_EQ(single("[" + shortStrings(1500) + "]"), expected);
+TEST(SerializeFromJson, TheLimitMarkersAreCutByDepthToo) {
+  const std::string items = single(kDepthZero, "{\"list\":[" + repeated("0", 1001) + "]}");
+  EXPECT_NE(items.find(R"("list":"[MAX_DEPTH]")"), std::string::npos);
+  EXPECT_NE(single(kDepthZero, wideObject(501)).find(R"("_truncated":"[MAX_DEPTH]")"),
+            std::string::npos);
 }
 
-TEST(SerializeFromJsonDual, RawKeepsWhatOnlyNamesPatternsAndRulesWouldHide) {
-  const DualTexts texts =
-      dual(R"({"card":"4111222233334444","cardList":[1],"fruit":"banana","password":"x",)"
-           R"("passwordHint":{"a":"\u001b[1mlonger text"},"user":"bob"})");
-  EXPECT_EQ(texts.masked,
-            R"({"card":"############4444","cardList":"[REDACTED]","fruit":"[REDACTED]",)" +
-                std::string(kLevelMessage) + R"(,"password":"[REDACTED]",)" +
-                R"("passwordHint":"[REDACTED]",)" + std::string(kServiceTimestamp) +
-                R"(,"user":"bob"})");
-  EXPECT_EQ(texts.raw(), R"({"card":"4111222...","cardList":[1],"fruit":"banana",)" +
-                             std::string(kLevelMessage) + R"(,"password":"x",)" +
-                             R"("passwordHint":{"a":"longer ..."},)" +
-                             std::string(kServiceTimestamp) + R"(,"user":"bob"})");
+TEST(SerializeFromJson, ConfigurationsTakeTurnsOnOneThread) {
+  // Key classes are remembered per thread: a call under another configuration must not see
+  // the classes of the previous one.
+  const std::string metadata = R"({"password":"x"})";
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(single(kMasking, metadata), "{" + std::string(kLevelMessage) +
+                                              R"(,"password":"[REDACTED]",)" +
+                                              std::string(kServiceTimestamp) + "}");
+    EXPECT_EQ(single(kUnsanitized, metadata), "{" + std::string(kLevelMessage) +
+                                                  R"(,"password":"x",)" +
+                                                  std::string(kServiceTimestamp) + "}");
+  }
 }
 
 TEST(SerializeFromJsonDual, BothRenderingsCarryTheSameEntryMembers) {
-  const DualTexts texts = serializeFromJsonDual("warn", "\"hi\"", 1700000000123, "svc", "{}");
+  const DualTexts texts =
+      serializeFromJsonDual("warn", "\"hi\"", 1700000000123, "svc", "{}", configured(kMasking));
   const std::string expected = R"({"level":"warn","message":"\"hi\"","service":"svc",)"
                                R"("timestamp":"2023-11-14T22:13:20.123+00:00"})";
   EXPECT_EQ(texts.masked, expected);

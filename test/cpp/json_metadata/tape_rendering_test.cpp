@@ -41,7 +41,7 @@ std::optional<std::string> viaTree(std::string_view text, const MaskingContext& 
   std::optional<json::JsonValue> metadata = readMetadataText(text);
   if (!metadata) return std::nullopt;
   json::JsonValue limited = limitJsonValue(std::move(*metadata), kMembers, kItems);
-  return serialize::serializeLogEntry("info", "m\"x", "svc", 1.7e12,
+  return serialize::serializeLogEntry("info", "m\"x", 1.7e12, "svc",
                                       maskJsonValue(std::move(limited), context, 0));
 }
 
@@ -53,7 +53,7 @@ std::optional<std::string> viaTape(MetadataTape& tape, std::string_view text,
   masking::KeyClassCache keyClasses;  // fresh: the test's configurations do not outlive the test
   masking::StringScratch scratch;
   std::string out;
-  const bool applied = writeTapeEntry("info", "m\"x", "svc", 1.7e12, tape, context, keyClasses,
+  const bool applied = writeTapeEntry("info", "m\"x", 1.7e12, "svc", tape, context, keyClasses,
                                       scratch, out, differences);
   if (maskingApplied) *maskingApplied = applied;
   return out;

@@ -13,7 +13,7 @@ using json::JsonObject;
 using json::JsonValue;
 
 std::string entry(JsonValue metadata, double timestamp = 0, std::string level = "info") {
-  return serializeLogEntry(std::move(level), "m", "s", timestamp, std::move(metadata));
+  return serializeLogEntry(std::move(level), "m", timestamp, "s", std::move(metadata));
 }
 
 constexpr const char* kFixedTail = R"("service":"s","timestamp":"1970-01-01T00:00:00+00:00")";
@@ -90,7 +90,7 @@ TEST(LogEntry, FixedTextsAreEscapedButOtherwiseUnchanged) {
   EXPECT_EQ(entry(JsonValue::null(), 0, level), std::string(R"({"level":"a\"b\\c\nd\u0001)") +
                                                     "\xC3\xA9" + R"(","message":"m",)" +
                                                     kFixedTail + "}");
-  EXPECT_EQ(serializeLogEntry("", "", "", 0, JsonValue::null()),
+  EXPECT_EQ(serializeLogEntry("", "", 0, "", JsonValue::null()),
             R"({"level":"","message":"","service":"","timestamp":"1970-01-01T00:00:00+00:00"})");
 }
 
