@@ -2,6 +2,8 @@
 // Configures and builds the add-on (and optionally the C++ tests and benchmarks) with CMake.
 // Node-API headers come from the node-api-headers npm package; nothing is downloaded here.
 //   node tools/build.js [--tests] [--bench] [--sanitize=address,undefined] [--build-dir=DIR]
+//                       [--no-addon] [--type=Release] [--cxx=COMPILER] [-DNAME=VALUE ...]
+// Arguments of the form -DNAME=VALUE are passed on to CMake as they are.
 'use strict';
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
@@ -17,6 +19,11 @@ const option = (name, fallback) => {
 };
 
 function run(cmd, cmdArgs, cwd = root) {
+  if (process.platform === 'win32' && cmd === 'npm') {
+    // npm is npm.cmd on Windows, which only a shell runs (its arguments hold no spaces).
+    execFileSync([cmd, ...cmdArgs].join(' '), { cwd, stdio: 'inherit', shell: true });
+    return;
+  }
   execFileSync(cmd, cmdArgs, { cwd, stdio: 'inherit' });
 }
 
@@ -34,9 +41,10 @@ function nodeApiIncludeDir() {
 const sanitize = option('sanitize', '');
 const buildDir = path.resolve(root, option('build-dir', sanitize ? 'build-sanitize' : 'build'));
 const withAddon = !flag('no-addon');
+const type = option('type', 'Release');
 const configure = [
   '-S', root, '-B', buildDir,
-  `-DCMAKE_BUILD_TYPE=${option('type', 'Release')}`,
+  `-DCMAKE_BUILD_TYPE=${type}`,
   `-DTV_BUILD_ADDON=${withAddon ? 'ON' : 'OFF'}`,
   `-DTV_BUILD_TESTS=${flag('tests') ? 'ON' : 'OFF'}`,
   `-DTV_BUILD_BENCH=${flag('bench') ? 'ON' : 'OFF'}`,
@@ -44,8 +52,12 @@ const configure = [
 ];
 if (withAddon) configure.push(`-DNODE_API_INCLUDE_DIR=${nodeApiIncludeDir()}`);
 if (option('cxx')) configure.push(`-DCMAKE_CXX_COMPILER=${option('cxx')}`);
+configure.push(...args.filter((a) => a.startsWith('-D')));
 
 fs.mkdirSync(buildDir, { recursive: true });
 run('cmake', configure);
-const jobs = String(Math.max(1, Math.min(os.availableParallelism?.() ?? os.cpus().length, 16)));
-run('cmake', ['--build', buildDir, '--parallel', jobs]);
+// CMAKE_BUILD_PARALLEL_LEVEL, when set, caps the jobs on a shared machine.
+const jobs = process.env.CMAKE_BUILD_PARALLEL_LEVEL ||
+  String(Math.max(1, Math.min(os.availableParallelism?.() ?? os.cpus().length, 16)));
+// --config picks the configuration where the generator holds several (Visual Studio, Xcode).
+run('cmake', ['--build', buildDir, '--config', type, '--parallel', jobs]);
