@@ -5,6 +5,7 @@
 
 #include "json/json_number_reader.h"
 #include "json/json_string_reader.h"
+#include "json/key_prefix.h"
 #include "json_metadata/buffer_release.h"
 #include "json_metadata/trim_white_space.h"
 #include "masking/size_limits.h"
@@ -28,24 +29,6 @@ const char* skipWhitespace(const char* p, const char* end) {
 bool startsWith(const char* p, const char* end, std::string_view word) {
   return static_cast<size_t>(end - p) >= word.size() &&
          std::memcmp(p, word.data(), word.size()) == 0;
-}
-
-// The first eight bytes of `key` as a big-endian number, zero-padded; `readable` bytes from
-// its start may be read. Bytes after the key are loaded along and then cleared, so that a key
-// followed by more text costs one load.
-uint64_t keyPrefix(std::string_view key, size_t readable) {
-  unsigned char b[8] = {};
-  if (readable >= sizeof b) {
-    std::memcpy(b, key.data(), sizeof b);
-  } else {
-    std::memcpy(b, key.data(), readable);
-  }
-  // Written out byte by byte, which compilers turn into one load (and a byte swap).
-  const uint64_t prefix = uint64_t{b[0]} << 56 | uint64_t{b[1]} << 48 | uint64_t{b[2]} << 40 |
-                          uint64_t{b[3]} << 32 | uint64_t{b[4]} << 24 | uint64_t{b[5]} << 16 |
-                          uint64_t{b[6]} << 8 | uint64_t{b[7]};
-  if (key.size() >= sizeof b) return prefix;
-  return prefix & ~(~uint64_t{0} >> (8 * key.size()));
 }
 
 }  // namespace
@@ -80,7 +63,7 @@ uint64_t keyPrefix(std::string_view key, size_t readable) {
   // A key in the input has the rest of the input after it; one in the arena ends the arena.
   const size_t readable =
       nodes_[key].inArena ? text.size() : static_cast<size_t>(end - text.data());
-  keyRun_.push_back({keyPrefix(text, readable), key});
+  keyRun_.push_back({json::keyPrefix(text, readable), key});
   p = skipWhitespace(p, end);
   if (p == end || *p != ':') return nullptr;
   return p + 1;

@@ -68,8 +68,8 @@ class MetadataTape {
     bool isObject;
   };
 
-  // A key being ordered: its first eight bytes as a big-endian number (zero-padded), whose
-  // order is the byte order of the keys wherever the two numbers differ.
+  // A key being ordered: its json::keyPrefix, whose order is the byte order of the keys
+  // wherever the two numbers differ.
   struct SortKey {
     uint64_t prefix;
     uint32_t node;

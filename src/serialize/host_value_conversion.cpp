@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "json/key_prefix.h"
 #include "masking/key_class_cache.h"
 #include "masking/markers.h"
 #include "masking/member_treatment.h"
@@ -49,17 +50,7 @@ struct Frame {
   bool isArray;
 };
 
-// The first eight bytes of a key as one big-endian number (zero bytes after a shorter key):
-// two keys whose numbers differ are in that order, and only a tie needs the texts compared.
-uint64_t keyPrefix(std::string_view key) {
-  uint64_t prefix = 0;
-  const size_t length = std::min<size_t>(key.size(), 8);
-  for (size_t i = 0; i < length; ++i) {
-    prefix |= uint64_t{static_cast<unsigned char>(key[i])} << (56 - 8 * i);
-  }
-  return prefix;
-}
-
+// A member being ordered: its json::keyPrefix and its index.
 struct SortEntry {
   uint64_t prefix;
   uint32_t index;
@@ -286,7 +277,8 @@ class HostValueWalk {
     const std::span<SortEntry> order =
         heapEntries.empty() ? std::span<SortEntry>(inlineEntries.data(), members.size())
                             : std::span<SortEntry>(heapEntries);
-    for (uint32_t i = 0; i < order.size(); ++i) order[i] = {keyPrefix(members[i].key), i};
+    for (uint32_t i = 0; i < order.size(); ++i)
+      order[i] = {json::keyPrefix(members[i].key, members[i].key.size()), i};
     std::sort(order.begin(), order.end(), [&](const SortEntry& a, const SortEntry& b) {
       if (a.prefix != b.prefix) return a.prefix < b.prefix;
       return members[a.index].key < members[b.index].key;
