@@ -89,6 +89,11 @@ class Parser {
     return nullptr;
   }
 
+  // A group or class opened at `open` that would nest deeper than the parser allows.
+  std::nullptr_t failTooDeep(size_t open) {
+    return failAt(open, "nesting deeper than " + std::to_string(kMaxNesting) + " levels");
+  }
+
   void skipExtended(const Flags& flags) {
     if (!flags.extended) return;
     while (!atEnd()) {
@@ -161,7 +166,7 @@ class Parser {
     if (cursor >= pattern_.size() || pattern_[cursor] != '}') return Braces::kNotRepetition;
     pos_ = cursor + 1;
     if (min > kMaxRepeatCount || (max != kUnbounded && max > kMaxRepeatCount)) {
-      failAt(open, "repetition count above 1000");
+      failAt(open, "repetition count above " + std::to_string(kMaxRepeatCount));
       return Braces::kError;
     }
     if (max < min) {
@@ -241,7 +246,7 @@ class Parser {
   NodePtr parseGroup(Flags& flags, int depth, bool& flagsOnly) {
     const size_t open = pos_;
     ++pos_;
-    if (depth + 1 > kMaxNesting) return failAt(open, "nesting deeper than 250 levels");
+    if (depth + 1 > kMaxNesting) return failTooDeep(open);
     Flags inner = flags;
     bool capturing = true;
     std::string name;
@@ -557,7 +562,7 @@ class Parser {
     const size_t open = pos_;
     ++pos_;
     if (depth + 1 > kMaxNesting) {
-      failAt(open, "nesting deeper than 250 levels");
+      failTooDeep(open);
       return std::nullopt;
     }
     bool negated = false;

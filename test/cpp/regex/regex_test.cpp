@@ -123,7 +123,9 @@ TEST(RegexSyntax, BoundsNestingAndProgramSize) {
   Result<Regex> deepGroups = Regex::compile(nested(251, "(?:", ")"));
   ASSERT_FALSE(deepGroups.ok());
   EXPECT_EQ(deepGroups.error(), "nesting deeper than 250 levels at offset 750");
-  EXPECT_FALSE(Regex::compile(nested(251, "[", "]")).ok());
+  Result<Regex> deepClasses = Regex::compile(nested(251, "[", "]"));
+  ASSERT_FALSE(deepClasses.ok());
+  EXPECT_EQ(deepClasses.error(), "nesting deeper than 250 levels at offset 250");
 
   Result<Regex> huge = Regex::compile("((a{1000}){1000}){1000}");
   ASSERT_FALSE(huge.ok());
