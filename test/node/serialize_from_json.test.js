@@ -1,9 +1,10 @@
 'use strict';
 // fastSerializeFromJson through the add-on: metadata text in, the entry line (or the fixed
-// error text) out. The first test runs before this process installs its configuration.
-const test = require('node:test');
+// error text) out.
+const { test, before } = require('node:test');
 const assert = require('node:assert/strict');
 const { configureNative, fastSerializeFromJson } = require('./helpers/addon');
+const { runInChild } = require('./helpers/run_in_child');
 
 const INVALID = '[TAMBERVELLE_NATIVE_ERROR]: invalid metadata json';
 const FIXED = { level: 'info', message: 'm', service: 's', timestamp: '1970-01-01T00:00:00+00:00' };
@@ -11,13 +12,7 @@ const FIXED = { level: 'info', message: 'm', service: 's', timestamp: '1970-01-0
 const line = (metadataText) => fastSerializeFromJson('info', 'm', 0, 's', metadataText);
 const entry = (metadataText) => JSON.parse(line(metadataText));
 
-test('before any configuration the all-zero default is in force', () => {
-  // maxDepth 0 cuts every member, maxStringLength 0 leaves "..." of every string.
-  assert.deepEqual(entry('{"a":{"b":1},"c":"x"}'), { ...FIXED, a: '[MAX_DEPTH]', c: '[MAX_DEPTH]' });
-  assert.deepEqual(entry('"text"'), { ...FIXED, metadata: '...' });
-});
-
-test('configuration for the rest of this file', () => {
+before(() => {
   const installed = configureNative(
     JSON.stringify({
       sensitiveFields: ['password'],
@@ -28,6 +23,18 @@ test('configuration for the rest of this file', () => {
     }),
   );
   assert.equal(installed, true);
+});
+
+test('before any configuration the all-zero default is in force', () => {
+  // A process of its own, since this one installs a configuration.
+  const child = runInChild(`
+    const line = (text) => addon.fastSerializeFromJson('info', 'm', 0, 's', text);
+    process.stdout.write(JSON.stringify([line('{"a":{"b":1},"c":"x"}'), line('"text"')]));`);
+  assert.equal(child.status, 0, child.stderr);
+  const [members, text] = JSON.parse(child.stdout).map((entryLine) => JSON.parse(entryLine));
+  // maxDepth 0 cuts every member, maxStringLength 0 leaves "..." of every string.
+  assert.deepEqual(members, { ...FIXED, a: '[MAX_DEPTH]', c: '[MAX_DEPTH]' });
+  assert.deepEqual(text, { ...FIXED, metadata: '...' });
 });
 
 test('invalid metadata text gives the error text in place of the entry', () => {

@@ -4,7 +4,7 @@
 // The generated values stay clear of the documented differences: objects below 500 members
 // and arrays below 1000 items (so no limit marker), no -0 and no lone surrogates; integer
 // kinds differ only in their text (42 against 42.0), which parsing evens out.
-const test = require('node:test');
+const { test, before } = require('node:test');
 const assert = require('node:assert/strict');
 const { configureNative, fastSerialize, fastSerializeFromJson, fastSerializeFromJsonDual } =
   require('./helpers/addon');
@@ -47,7 +47,7 @@ function randomValue(rng, depth) {
   }
 }
 
-test('configuration for this file', () => {
+before(() => {
   assert.equal(configureNative(JSON.stringify({
     sensitiveFields: ['password', 'token'],
     redactPatterns: ['\\d{4}', 'secret'],

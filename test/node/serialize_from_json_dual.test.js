@@ -1,6 +1,6 @@
 'use strict';
 // fastSerializeFromJsonDual through the add-on: one metadata text, a masked and a raw line.
-const test = require('node:test');
+const { test, before } = require('node:test');
 const assert = require('node:assert/strict');
 const { Worker } = require('node:worker_threads');
 const { configureNative, fastSerializeFromJson, fastSerializeFromJsonDual } =
@@ -15,7 +15,7 @@ const parsed = (metadataText) => {
   return { masked: JSON.parse(masked), raw: JSON.parse(raw) };
 };
 
-test('configuration for this file', () => {
+before(() => {
   assert.equal(configureNative(JSON.stringify({
     sensitiveFields: ['password'],
     redactPatterns: ['secret'],
