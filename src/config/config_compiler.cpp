@@ -20,21 +20,30 @@ SensitiveNameSet buildSensitiveNames(const std::vector<std::string>& names) {
   return SensitiveNameSet(std::move(lowered));
 }
 
-std::optional<CompiledConfig> compileConfig(std::string_view text) {
-  std::optional<FastSerializeConfig> settings = readConfig(text);
-  if (!settings) return std::nullopt;
+Result<CompiledConfig> compileConfig(std::string_view text) {
+  Result<FastSerializeConfig> settings = readConfig(text);
+  if (!settings) return fail(settings.error());
 
   CompiledConfig compiled;
   compiled.redactRegexes.reserve(settings->redactPatterns.size());
   for (const std::string& pattern : settings->redactPatterns) {
     Result<regex::Regex> regex = regex::Regex::compile(pattern);
-    if (!regex) return std::nullopt;
+    if (!regex) {
+      return fail("redactPatterns[" + std::to_string(compiled.redactRegexes.size()) +
+                  "]: " + regex.error());
+    }
     compiled.redactRegexes.push_back(std::move(regex).value());
   }
   compiled.compiledRules.reserve(settings->maskingRules.size());
   for (const MaskRuleConfig& rule : settings->maskingRules) {
-    Result<regex::Regex> regex = regex::Regex::compile(flagPrefix(rule.flags) + rule.pattern);
-    if (!regex) return std::nullopt;
+    const std::string prefix = flagPrefix(rule.flags);
+    Result<regex::Regex> regex = regex::Regex::compile(prefix + rule.pattern);
+    if (!regex) {
+      std::string where =
+          "maskingRules[" + std::to_string(compiled.compiledRules.size()) + "].pattern";
+      if (!prefix.empty()) where += " with flag prefix \"" + prefix + "\"";
+      return fail(where + ": " + regex.error());
+    }
     compiled.compiledRules.push_back({rule.spec, std::move(regex).value()});
   }
   compiled.sensitiveNames = buildSensitiveNames(settings->sensitiveFields);

@@ -2,11 +2,11 @@
 // Turns a configuration text into a complete CompiledConfig: read, every pattern compiled,
 // the sensitive names lower-cased. All or nothing; nothing is installed here.
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "config/compiled_config.h"
 
 namespace tv::config {
@@ -18,7 +18,11 @@ std::string flagPrefix(std::string_view flags);
 // Each name lower-cased by the full Unicode mapping; equal results are kept once.
 SensitiveNameSet buildSensitiveNames(const std::vector<std::string>& names);
 
-// nullopt when the text cannot be read or any pattern does not compile.
-std::optional<CompiledConfig> compileConfig(std::string_view text);
+// Fails when the text cannot be read (the reason as readConfig gives it) or a pattern does not
+// compile; then the reason names the pattern and gives the regex engine's message, whose
+// offset counts from the start of the text compiled, a rule's flag prefix included:
+//   redactPatterns[1]: missing closing parenthesis at offset 0
+//   maskingRules[0].pattern with flag prefix "(?i)": missing closing parenthesis at offset 4
+Result<CompiledConfig> compileConfig(std::string_view text);
 
 }  // namespace tv::config

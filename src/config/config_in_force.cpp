@@ -38,7 +38,7 @@ bool configureNative(std::string_view text) {
   if (const CompiledConfig* config = installed.load(std::memory_order_acquire)) {
     return isInstalledText(*config, text);
   }
-  std::optional<CompiledConfig> compiled = compileConfig(text);
+  Result<CompiledConfig> compiled = compileConfig(text);
   if (!compiled) return false;
 
   // A call that arrives while another one fills the slot waits here, then finds it filled.

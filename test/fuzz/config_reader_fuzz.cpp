@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,15 +18,17 @@ using tv::config::compileConfig;
 using tv::config::readConfig;
 
 bool reads(std::string_view text) {
-  return readConfig(text).has_value();
+  return readConfig(text).ok();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const std::optional<tv::config::FastSerializeConfig> settings = readConfig(text);
-  const bool accepted = settings.has_value();
+  const tv::Result<tv::config::FastSerializeConfig> settings = readConfig(text);
+  const bool accepted = settings.ok();
+  // A rejected text always comes with a reason.
+  if (!accepted) TV_FUZZ_CHECK(!settings.error().empty());
 
   // JSON whitespace around the value never changes the answer; anything else after an
   // accepted value, or a byte-order mark before it, makes it unreadable.
@@ -38,8 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TV_FUZZ_CHECK(!reads("\xEF\xBB\xBF" + std::string(text)));
   }
 
-  const std::optional<tv::config::CompiledConfig> compiled = compileConfig(text);
-  if (!compiled) return 0;
+  const tv::Result<tv::config::CompiledConfig> compiled = compileConfig(text);
+  if (!compiled) {
+    // Unreadable: the reading's own reason. Readable: the pattern that did not compile.
+    const std::string& reason = compiled.error();
+    TV_FUZZ_CHECK(accepted
+                      ? reason.starts_with("redactPatterns[") || reason.starts_with("maskingRules[")
+                      : reason == settings.error());
+    return 0;
+  }
   TV_FUZZ_CHECK(accepted);
   TV_FUZZ_CHECK(compiled->sourceJson == text);
   TV_FUZZ_CHECK(compiled->redactRegexes.size() == settings->redactPatterns.size());

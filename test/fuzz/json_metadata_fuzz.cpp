@@ -55,8 +55,8 @@ struct Setup {
   std::vector<CompiledConfig> configs;
   Setup() {
     for (const char* text : kConfigurations) {
-      std::optional<CompiledConfig> compiled = tv::config::compileConfig(text);
-      TV_FUZZ_CHECK(compiled.has_value());
+      tv::Result<CompiledConfig> compiled = tv::config::compileConfig(text);
+      TV_FUZZ_CHECK(compiled.ok());
       configs.push_back(std::move(*compiled));
     }
     // The all-zero configuration in force before any installation.

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(rewritten == written);
   }
 
-  const bool configRead = tv::config::readConfig(text).has_value();
+  const bool configRead = tv::config::readConfig(text).ok();
   // A configuration is always well-formed JSON with an object or array at the top.
   if (configRead) check(skipsWhole(text, 1000));
   return 0;

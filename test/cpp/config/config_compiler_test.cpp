@@ -30,7 +30,7 @@ TEST(FlagPrefix, OnlyLowerCaseIMSCountInFixedOrder) {
 TEST(CompileConfig, KeepsTheReadSettingsAndTheTextAsReceived) {
   const std::string text =
       R"({"maxDepth": 5, "maxStringLength": 20, "sanitize": false, "redactPatterns": ["\\d+"]})";
-  std::optional<CompiledConfig> config = compileConfig(text);
+  Result<CompiledConfig> config = compileConfig(text);
   ASSERT_TRUE(config);
   EXPECT_EQ(config->sourceJson, text);
   EXPECT_EQ(config->settings.maxDepth, 5u);
@@ -41,7 +41,7 @@ TEST(CompileConfig, KeepsTheReadSettingsAndTheTextAsReceived) {
 }
 
 TEST(CompileConfig, RulesCompileWithTheirFlagPrefix) {
-  std::optional<CompiledConfig> config = compileConfig(R"({"maskingRules": [
+  Result<CompiledConfig> config = compileConfig(R"({"maskingRules": [
       {"pattern": "^card$", "flags": "gim", "spec": {"unmaskEnd": 4}},
       ["^a.b$", "s"],
       ["token", "I"]]})");
@@ -57,17 +57,40 @@ TEST(CompileConfig, RulesCompileWithTheirFlagPrefix) {
   EXPECT_FALSE(rules[2].regex.isMatch("TOKEN"));
 }
 
-TEST(CompileConfig, FailsOnAnyUnreadableTextOrBadPattern) {
-  for (const char* text : {"", "{", "{} x", "[1]", R"({"redactPatterns": ["ok", "("]})",
-                           R"({"maskingRules": [{"pattern": "("}]})",
-                           R"({"maskingRules": [{"pattern": "(?<=a)b"}]})"}) {
-    EXPECT_FALSE(compileConfig(text)) << text;
+TEST(CompileConfig, FailsOnAnyUnreadableTextOrBadPatternWithTheReason) {
+  struct Case {
+    std::string text;
+    std::string reason;
+  };
+  const Case cases[] = {
+      // The reading's own reasons pass through unchanged.
+      {"", "invalid JSON at offset 0"},
+      {"[1]", "sensitiveFields: expected an array, found a number"},
+      // A pattern is named by its place in its list, with the engine's message and offset.
+      {R"({"redactPatterns": ["ok", "a("]})",
+       "redactPatterns[1]: missing closing parenthesis at offset 1"},
+      {R"({"redactPatterns": ["x{2,1}"]})",
+       "redactPatterns[0]: invalid repetition range (maximum below minimum) at offset 1"},
+      {R"({"maskingRules": [["ok"], {"pattern": "a("}]})",
+       "maskingRules[1].pattern: missing closing parenthesis at offset 1"},
+      // The offset of a rule with flags counts the prefix its flags add.
+      {R"({"maskingRules": [{"pattern": "a(", "flags": "gi"}]})",
+       "maskingRules[0].pattern with flag prefix \"(?i)\": missing closing parenthesis at offset "
+       "5"},
+      {R"({"maskingRules": [{"pattern": "(?<=a)b", "flags": "ms"}]})",
+       "maskingRules[0].pattern with flag prefix \"(?m)(?s)\": look-around is not supported at "
+       "offset 8"},
+  };
+  for (const Case& c : cases) {
+    Result<CompiledConfig> config = compileConfig(c.text);
+    ASSERT_FALSE(config.ok()) << c.text;
+    EXPECT_EQ(config.error(), c.reason) << c.text;
   }
   EXPECT_TRUE(compileConfig(R"({"redactPatterns": [""], "maskingRules": [[""]]})"));
 }
 
 TEST(CompileConfig, SensitiveNamesAreFullyLowerCasedAndKeptOnce) {
-  std::optional<CompiledConfig> config = compileConfig(
+  Result<CompiledConfig> config = compileConfig(
       R"({"sensitiveFields": ["Password", "password", "PASSWORD", "", "\u039F\u0394\u039F\u03A3",
                               "\u0130d"]})");
   ASSERT_TRUE(config);

@@ -25,8 +25,8 @@ std::string describe(const MaskSpec& spec) {
          "' preserve=" + std::to_string(spec.preserveLength) + "}";
 }
 
-std::string describe(const std::optional<FastSerializeConfig>& config) {
-  if (!config) return "<fails>";
+std::string describe(const Result<FastSerializeConfig>& config) {
+  if (!config) return "fails: " + config.error();
   std::string rules;
   for (const MaskRuleConfig& rule : config->maskingRules) {
     rules += " rule(" + rule.pattern + "|" + rule.flags + "|" + describe(rule.spec) + ")";
@@ -49,11 +49,15 @@ std::string withRule(const std::string& rule) {
 
 struct Case {
   std::string text;
-  std::string expected;  // "<fails>" when reading must fail
+  std::string expected;  // the record read, or "fails: " and the reason
 };
 
 void expectReads(const std::vector<Case>& cases) {
   for (const Case& c : cases) EXPECT_EQ(describe(readConfig(c.text)), c.expected) << c.text;
+}
+
+std::string fails(const std::string& reason) {
+  return "fails: " + reason;
 }
 
 TEST(ConfigReader, ReadsBothShapesOfTheConfiguration) {
@@ -74,39 +78,48 @@ TEST(ConfigReader, ReadsBothShapesOfTheConfiguration) {
   });
 }
 
-TEST(ConfigReader, RejectsMalformedOrMistypedConfigurations) {
+TEST(ConfigReader, RejectsMalformedOrMistypedConfigurationsWithTheReason) {
+  const std::string uint32 = "expected an integer from 0 to 4294967295";
+  const std::string uint64 = "expected an integer from 0 to 18446744073709551615";
+  const std::string plainly = " written without sign, fraction or exponent";
   expectReads({
-      {"", "<fails>"},
-      {"\xEF\xBB\xBF{}", "<fails>"},
-      {"{} x", "<fails>"},
-      {"{}{}", "<fails>"},
-      {"{},", "<fails>"},
-      {"null", "<fails>"},
-      {"\"{}\"", "<fails>"},
-      {"5", "<fails>"},
-      {"true", "<fails>"},
-      {"{\"extra\":[1,]}", "<fails>"},
-      {"{\"extra\":1e400}", "<fails>"},
-      {"{\"extra\":\"\\ud800\"}", "<fails>"},
-      {"[[],[],[],10,300,true,1]", "<fails>"},  // seven elements
-      {R"({"maxDepth":1,"maxDepth":1})", "<fails>"},
-      {R"({"sensitiveFields":null})", "<fails>"},
-      {R"({"sensitiveFields":"a"})", "<fails>"},
-      {R"({"sensitiveFields":[1]})", "<fails>"},
-      {R"({"sensitiveFields":[null]})", "<fails>"},
-      {R"({"redactPatterns":{}})", "<fails>"},
-      {R"({"maskingRules":null})", "<fails>"},
-      {R"({"sanitize":null})", "<fails>"},
-      {R"({"sanitize":1})", "<fails>"},
-      {R"({"sanitize":"true"})", "<fails>"},
-      {R"({"maxDepth":4294967296})", "<fails>"},
-      {R"({"maxDepth":-1})", "<fails>"},
-      {R"({"maxDepth":-0})", "<fails>"},
-      {R"({"maxDepth":10.0})", "<fails>"},
-      {R"({"maxDepth":1e1})", "<fails>"},
-      {R"({"maxDepth":"10"})", "<fails>"},
-      {R"({"maxStringLength":18446744073709551616})", "<fails>"},
-      {R"({"maxStringLength":5.0})", "<fails>"},
+      {"", fails("invalid JSON at offset 0")},
+      {"\xEF\xBB\xBF{}", fails("invalid JSON at offset 0")},
+      {"{} x", fails("invalid JSON at offset 3")},
+      {"{}{}", fails("invalid JSON at offset 2")},
+      {"{},", fails("invalid JSON at offset 2")},
+      {"null", fails("expected an object or an array, found null")},
+      {"\"{}\"", fails("expected an object or an array, found a string")},
+      {"5", fails("expected an object or an array, found a number")},
+      {"true", fails("expected an object or an array, found a boolean")},
+      {"{\"extra\":[1,]}", fails("extra: invalid JSON at offset 12")},
+      {"{\"extra\":1e400}", fails("extra: invalid JSON at offset 14")},
+      {"{\"extra\":\"\\ud800\"}", fails("extra: invalid JSON at offset 16")},
+      {"[[],[],[],10,300,true,1]", fails("more than 6 elements")},
+      {"[[],[],[],10,300,true,]", fails("invalid JSON at offset 22")},
+      {R"({"maxDepth":1,"maxDepth":1})", fails("maxDepth: given twice")},
+      {R"({"sensitiveFields":null})", fails("sensitiveFields: expected an array, found null")},
+      {R"({"sensitiveFields":"a"})", fails("sensitiveFields: expected an array, found a string")},
+      {R"({"sensitiveFields":[1]})",
+       fails("sensitiveFields[0]: expected a string, found a number")},
+      {R"({"sensitiveFields":["a",null]})",
+       fails("sensitiveFields[1]: expected a string, found null")},
+      {R"({"sensitiveFields":["a",]})", fails("sensitiveFields[1]: invalid JSON at offset 24")},
+      {R"({"redactPatterns":{}})", fails("redactPatterns: expected an array, found an object")},
+      {R"({"maskingRules":null})", fails("maskingRules: expected an array, found null")},
+      {R"({"sanitize":null})", fails("sanitize: expected a boolean, found null")},
+      {R"({"sanitize":1})", fails("sanitize: expected a boolean, found a number")},
+      {R"({"sanitize":"true"})", fails("sanitize: expected a boolean, found a string")},
+      {R"({"maxDepth":4294967296})", fails("maxDepth: " + uint32 + plainly)},
+      {R"({"maxDepth":-1})", fails("maxDepth: " + uint32 + plainly)},
+      {R"({"maxDepth":-0})", fails("maxDepth: " + uint32 + plainly)},
+      {R"({"maxDepth":10.0})", fails("maxDepth: " + uint32 + plainly)},
+      {R"({"maxDepth":1e1})", fails("maxDepth: " + uint32 + plainly)},
+      {R"({"maxDepth":"10"})", fails("maxDepth: " + uint32 + ", found a string")},
+      {R"([[],[],[],"10"])", fails("maxDepth: " + uint32 + ", found a string")},
+      {R"({"maxStringLength":18446744073709551616})",
+       fails("maxStringLength: " + uint64 + plainly)},
+      {R"({"maxStringLength":5.0})", fails("maxStringLength: " + uint64 + plainly)},
   });
 }
 
@@ -132,26 +145,43 @@ TEST(ConfigReader, ReadsMaskingRulesAndSpecs) {
   });
 }
 
-TEST(ConfigReader, RejectsBadRulesAndSpecs) {
+TEST(ConfigReader, RejectsBadRulesAndSpecsWithTheReason) {
   expectReads({
-      {R"({"maskingRules":[{"flags":"i"}]})", "<fails>"},  // no pattern
-      {R"({"maskingRules":[[]]})", "<fails>"},
-      {R"({"maskingRules":[{"pattern":null}]})", "<fails>"},
-      {R"({"maskingRules":[["x","i",{},1]]})", "<fails>"},  // four elements
-      {R"({"maskingRules":[{"pattern":"x","pattern":"y"}]})", "<fails>"},
-      {R"({"maskingRules":["x"]})", "<fails>"},
-      {R"({"maskingRules":[null]})", "<fails>"},
-      {R"({"maskingRules":[{"pattern":"x","spec":null}]})", "<fails>"},
-      {R"({"maskingRules":[{"pattern":"x","spec":"*"}]})", "<fails>"},
-      {R"({"maskingRules":[{"pattern":"x","flags":null}]})", "<fails>"},
-      {R"({"maskingRules":[{"pattern":"x","spec":{"maskChar":null}}]})", "<fails>"},
-      {R"({"maskingRules":[{"pattern":"x","spec":{"scope":1}}]})", "<fails>"},
-      {R"({"maskingRules":[{"pattern":"x","spec":{"redact":0}}]})", "<fails>"},
-      {R"({"maskingRules":[{"pattern":"x","spec":{"unmaskStart":-0}}]})", "<fails>"},
-      {R"({"maskingRules":[{"pattern":"x","spec":{"unmaskEnd":1e3}}]})", "<fails>"},
-      {R"({"maskingRules":[{"pattern":"x","spec":{"redact":true,"redact":true}}]})", "<fails>"},
+      {R"({"maskingRules":[{"flags":"i"}]})", fails("maskingRules[0].pattern: missing")},
+      {R"({"maskingRules":[["a"],[]]})", fails("maskingRules[1].pattern: missing")},
+      {R"({"maskingRules":[{"pattern":null}]})",
+       fails("maskingRules[0].pattern: expected a string, found null")},
+      {R"({"maskingRules":[["x","i",{},1]]})", fails("maskingRules[0]: more than 3 elements")},
+      {R"({"maskingRules":[{"pattern":"x","pattern":"y"}]})",
+       fails("maskingRules[0].pattern: given twice")},
+      {R"({"maskingRules":["x"]})",
+       fails("maskingRules[0]: expected an object or an array, found a string")},
+      {R"({"maskingRules":[null]})",
+       fails("maskingRules[0]: expected an object or an array, found null")},
+      {R"({"maskingRules":[{"pattern":"x","spec":null}]})",
+       fails("maskingRules[0].spec: expected an object or an array, found null")},
+      {R"({"maskingRules":[{"pattern":"x","spec":"*"}]})",
+       fails("maskingRules[0].spec: expected an object or an array, found a string")},
+      {R"({"maskingRules":[{"pattern":"x","flags":null}]})",
+       fails("maskingRules[0].flags: expected a string, found null")},
+      {R"({"maskingRules":[{"pattern":"x","spec":{"maskChar":null}}]})",
+       fails("maskingRules[0].spec.maskChar: expected a string, found null")},
+      {R"({"maskingRules":[{"pattern":"x","spec":{"scope":1}}]})",
+       fails("maskingRules[0].spec.scope: expected a string or null, found a number")},
+      {R"({"maskingRules":[{"pattern":"x","spec":{"redact":0}}]})",
+       fails("maskingRules[0].spec.redact: expected a boolean, found a number")},
+      {R"({"maskingRules":[{"pattern":"x","spec":{"unmaskStart":-0}}]})",
+       fails("maskingRules[0].spec.unmaskStart: expected an integer from 0 to "
+             "18446744073709551615 written without sign, fraction or exponent")},
+      {R"({"maskingRules":[["x","",[false,1e3]]]})",
+       fails("maskingRules[0].spec.unmaskStart: expected an integer from 0 to "
+             "18446744073709551615 written without sign, fraction or exponent")},
+      {R"({"maskingRules":[{"pattern":"x","spec":{"redact":true,"redact":true}}]})",
+       fails("maskingRules[0].spec.redact: given twice")},
       {R"({"maskingRules":[{"pattern":"x","spec":[false,0,0,null,null,"*",true,1]}]})",
-       "<fails>"},  // eight elements
+       fails("maskingRules[0].spec: more than 7 elements")},
+      {R"({"maskingRules":[{"pattern":"x","spec":{"extra":[}}]})",
+       fails("maskingRules[0].spec.extra: invalid JSON at offset 49")},
   });
 }
 
@@ -164,9 +194,10 @@ TEST(ConfigReader, AcceptsDeepExtraValuesWithoutRecursing) {
             "names=[] patterns=[] depth=2 length=300 sanitize=1");
   // Any depth is accepted when the value is well-formed; an unclosed one is not.
   const std::string veryDeep = std::string(100'000, '[') + std::string(100'000, ']');
-  EXPECT_TRUE(readConfig("{\"extra\":" + veryDeep + "}").has_value());
+  EXPECT_TRUE(readConfig("{\"extra\":" + veryDeep + "}").ok());
   std::string unclosed(1'000'000, '[');
-  EXPECT_FALSE(readConfig("{\"extra\":" + unclosed + "}").has_value());
+  EXPECT_EQ(describe(readConfig("{\"extra\":" + unclosed + "}")),
+            fails("extra: invalid JSON at offset 1000009"));
 }
 
 }  // namespace

@@ -49,8 +49,8 @@ masking::MaskingContext configured(std::string_view text) {
   for (const auto& [source, config] : kept) {
     if (source == text) return masking::MaskingContext::masked(config);
   }
-  std::optional<config::CompiledConfig> compiled = config::compileConfig(text);
-  EXPECT_TRUE(compiled.has_value()) << text;
+  Result<config::CompiledConfig> compiled = config::compileConfig(text);
+  EXPECT_TRUE(compiled.ok()) << text << ": " << compiled.error();
   kept.emplace_back(std::string(text), compiled ? std::move(*compiled) : config::CompiledConfig{});
   return masking::MaskingContext::masked(kept.back().second);
 }

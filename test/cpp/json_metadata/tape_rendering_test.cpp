@@ -32,8 +32,8 @@ constexpr uint32_t kMembers = 4;
 constexpr uint32_t kItems = 3;
 
 config::CompiledConfig compiled(std::string_view text) {
-  std::optional<config::CompiledConfig> config = config::compileConfig(text);
-  EXPECT_TRUE(config.has_value()) << text;
+  Result<config::CompiledConfig> config = config::compileConfig(text);
+  EXPECT_TRUE(config.ok()) << text << ": " << config.error();
   return config ? std::move(*config) : config::CompiledConfig{};
 }
 

@@ -17,8 +17,8 @@ using json::JsonValue;
 using masking::MaskingContext;
 
 config::CompiledConfig compiled(std::string_view text) {
-  std::optional<config::CompiledConfig> config = config::compileConfig(text);
-  EXPECT_TRUE(config.has_value()) << text;
+  Result<config::CompiledConfig> config = config::compileConfig(text);
+  EXPECT_TRUE(config.ok()) << text << ": " << config.error();
   return config ? std::move(*config) : config::CompiledConfig{};
 }
 
