@@ -2,6 +2,7 @@
 
 #include "regex/compiler.h"
 #include "regex/engines.h"
+#include "regex/match_iterator.h"
 #include "regex/parser.h"
 #include "regex/program.h"
 #include "regex/text_input.h"
@@ -44,6 +45,11 @@ namespace {
 // `from` forward when every match begins with the literal; gives the match itself when the pattern
 // is only that literal.
 enum class Screen { kNoMatch, kMatched, kSearch };
+
+// How much text replaceAll's searches may read, per byte of the text and in all, before the
+// reach filter takes over.
+constexpr size_t kSearchReadingFactor = 4;
+constexpr size_t kSearchReadingSlack = 4096;
 
 Screen screenLiteral(const Prefilter& prefilter, std::string_view text, size_t& from,
                      Match& match) {
@@ -111,19 +117,32 @@ bool Regex::replaceAll(std::string_view text, std::string_view replacement,
   result.clear();
   size_t copied = 0;  // text before this offset is in `result`
   size_t lastEnd = std::string_view::npos;
+  const auto replace = [&](const Match& taken) {
+    result.append(text.substr(copied, taken.begin - copied));
+    result.append(replacement);
+    copied = lastEnd = taken.end;
+  };
+  // Each search may read on to the end of the text while a thread of higher priority than the
+  // match stays alive, so searching again after every match can take time quadratic in the
+  // text. A few searches cost little; past a budget of reading, the reach filter walks the rest.
+  const size_t readingBudget = kSearchReadingFactor * text.size() + kSearchReadingSlack;
+  size_t reading = 0;
   size_t pos = 0;
   for (; match; match = find(text, pos)) {
+    reading += text.size() - pos;
     if (match->begin == match->end && match->begin == lastEnd) {
       // An empty match where the previous match ended is not taken.
       if (match->begin >= text.size()) break;
       pos = nextCharPosition(text, match->begin);
-      continue;
+    } else {
+      replace(*match);
+      pos = match->end;
     }
-    result.append(text.substr(copied, match->begin - copied));
-    result.append(replacement);
-    copied = match->end;
-    lastEnd = match->end;
-    pos = match->end;
+    if (reading > readingBudget) {
+      MatchIterator rest(*program_, text, pos, lastEnd);
+      while (const std::optional<Match> next = rest.next()) replace(*next);
+      break;
+    }
   }
   result.append(text.substr(copied));
   if (textInOut) out = std::move(local);

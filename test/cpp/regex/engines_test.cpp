@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "regex/match_iterator.h"
 #include "regex/program.h"
 #include "regex/regex.h"
 #include "regex/text_input.h"
@@ -164,6 +165,59 @@ TEST(RegexEngines, AgreeOnLongTexts) {
         EXPECT_EQ(describe(searchWith(Engine::kSpanDfa, program, text, from, {})), describe(want));
         if (from == 0) {
           EXPECT_EQ(regex->isMatch(text), want.has_value());
+        }
+      }
+    }
+    if (HasFailure()) return;
+  }
+}
+
+// The matches replaceAll takes from `from` on, searched again after each one with the Pike VM.
+std::string walkMatches(const Program& program, const std::string& text, size_t from,
+                        size_t lastEnd) {
+  std::string walk;
+  while (std::optional<Match> match =
+             searchWith(Engine::kPikeVm, program, text, from, {.usePrefilter = false})) {
+    if (match->begin == match->end && match->begin == lastEnd) {
+      if (match->begin >= text.size()) break;
+      from = nextCharPosition(text, match->begin);
+      continue;
+    }
+    walk += describe(match) + " ";
+    from = lastEnd = match->end;
+  }
+  return walk;
+}
+
+std::string iterate(MatchIterator matches) {
+  std::string walk;
+  while (std::optional<Match> match = matches.next()) walk += describe(match) + " ";
+  return walk;
+}
+
+// The linear walk over every match, with blocks of one position, a few and the default, from
+// the start and from a later character boundary (right after a match there, or not).
+TEST(RegexEngines, MatchIteratorAgreesWithTheSearchWalk) {
+  Generator generator(2027);
+  for (int round = 0; round < 2500; ++round) {
+    const std::string pattern = generator.anyPattern();
+    Result<Regex> regex = Regex::compile(pattern);
+    ASSERT_TRUE(regex.ok()) << pattern << ": " << regex.error();
+    const Program& program = regex->program();
+    for (int t = 0; t < 6; ++t) {
+      const std::string text = generator.text(t % 3 == 0, t < 3 ? 8 : 40);
+      size_t later = text.size() / 2;
+      while (later < text.size() && (static_cast<unsigned char>(text[later]) & 0xC0) == 0x80) {
+        ++later;
+      }
+      for (const auto& [from, lastEnd] :
+           {std::pair{size_t{0}, std::string_view::npos}, std::pair{later, later},
+            std::pair{later, std::string_view::npos}}) {
+        const std::string want = walkMatches(program, text, from, lastEnd);
+        SCOPED_TRACE("pattern " + pattern + " text " + text + " from " + std::to_string(from));
+        for (size_t block : {size_t{0}, size_t{1}, size_t{3}}) {
+          EXPECT_EQ(iterate(MatchIterator(program, text, from, lastEnd, block)), want)
+              << "blocks of " << block;
         }
       }
     }

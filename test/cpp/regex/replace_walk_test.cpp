@@ -1,6 +1,8 @@
 // replaceAll over texts with a match at nearly every position: the result is the walk of the
 // Pike VM's leftmost-first matches, whether the DFAs read the text (ASCII or not) or leave it
-// to the engines, and the time grows with the length of the text, not with its square.
+// to the engines, and whether replaceAll searches again after each match or hands the rest of
+// a long text to the reach filter; the time grows with the length of the text, not with its
+// square, even where a thread of higher priority than each match stays alive to the end.
 
 #include <gtest/gtest.h>
 
@@ -75,6 +77,13 @@ TEST(RegexReplaceWalk, MegabyteTextsWithAMatchAtEveryPositionStayLinear) {
       {"\\w", &mixed, mixed.size() / 5 * 4},  // "qéq " (5 bytes) becomes "### "
       // Too many states for the DFAs: the backtracker and the Pike VM walk the text.
       {"[ab]*q[ab]{12}|q", &letters, letters.size()},
+      // A first alternative that stays alive to the end of the text after every match.
+      {"q.*z|q", &letters, letters.size()},
+      {"(q|qq)*c|qqqq", &letters, letters.size() / 4},
+      {"\\w+@\\w+|qqqq", &letters, letters.size() / 4},
+      {"(?s)q.*?z|q", &letters, letters.size()},
+      {"\\w.*z|\\w", &mixed, mixed.size() / 5 * 4},
+      {"[qa]*q[qa]{12}z|q", &letters, letters.size()},  // and too many states for the DFAs
   };
   for (const Case& c : cases) {
     Result<Regex> regex = Regex::compile(c.pattern);
@@ -85,6 +94,31 @@ TEST(RegexReplaceWalk, MegabyteTextsWithAMatchAtEveryPositionStayLinear) {
     // One pass takes milliseconds; a pass per match would take far beyond this bound.
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << c.pattern;
     EXPECT_EQ(out.size(), c.outSize) << c.pattern;
+  }
+}
+
+// Long texts with many matches: replaceAll searches again after the first matches, then the
+// reach filter walks the rest, over several of its blocks, and matches cross from one into
+// the next.
+TEST(RegexReplaceWalk, AgreesWithThePikeVmPastTheSearchBudget) {
+  std::string words;
+  for (int i = 0; words.size() < 200000; ++i) {
+    words += i % 7 == 0 ? "l\xC3\xA9ngth\n" : i % 5 == 0 ? "x\xE2\x82\xACx 12 " : "word ";
+  }
+  const std::string spanning = "aaaaaaaa b" + std::string(150000, 'x') + "c aa b" + words;
+  const struct {
+    const char* pattern;
+    const std::string* text;
+  } cases[] = {{"\\w+", &words},         {"x*", &words},
+               {"(?m)^.*$", &words},     {"\\b", &words},
+               {"[a-z]{3}\\b", &words},  {"\\pL{2}|\\d", &words},
+               {"a|b[^c]*c", &spanning}, {"a|\\bb.*?(?:c|$)", &spanning}};
+  for (const auto& c : cases) {
+    Result<Regex> regex = Regex::compile(c.pattern);
+    ASSERT_TRUE(regex.ok()) << c.pattern;
+    std::string out;
+    regex->replaceAll(*c.text, "<>", out);
+    EXPECT_TRUE(out == walkWithPikeVm(*regex, *c.text, "<>")) << c.pattern;
   }
 }
 
