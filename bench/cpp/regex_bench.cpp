@@ -1,8 +1,9 @@
 // Nanoseconds per search for the patterns that run on every string of every log line: the
 // typical redaction patterns over 64- and 300-byte texts (most do not match), the same with an
 // accented word in them, replaceAll over a line with three matches, and masking rules over
-// short keys. Then patterns whose DFAs are too large to build whole, over 1 MB texts: bytes/s
-// divided by 10^9 is bytes per ns.
+// short keys. Then patterns whose DFAs are too large to build whole, and replaceAll where every
+// match leaves a thread alive to the end of the text, over 1 MB texts: bytes/s divided by 10^9
+// is bytes per ns.
 
 #include <benchmark/benchmark.h>
 
@@ -75,6 +76,17 @@ BENCHMARK_CAPTURE(searchText, nested_counts_1m_match, kNestedCounts,
                   std::string(1 << 20, 'a') + "c", true);
 BENCHMARK_CAPTURE(searchText, nested_counts_1m_nomatch, kNestedCounts, std::string(1 << 20, 'a'),
                   false);
+
+// replaceAll where a first alternative stays alive to the end of the text after every match:
+// the searches would read the rest of the text again for each match; the match iterator reads
+// it in one pass.
+const std::string kMegabyteOfA(1 << 20, 'a');
+BENCHMARK_CAPTURE(replaceAll, dot_star_z_or_a_1m, "a.*z|a", kMegabyteOfA);
+BENCHMARK_CAPTURE(replaceAll, a_or_aa_star_c_or_aaaa_1m, "(a|aa)*c|aaaa", kMegabyteOfA);
+BENCHMARK_CAPTURE(replaceAll, word_at_word_or_aaaa_1m, "\\w+@\\w+|aaaa", kMegabyteOfA);
+BENCHMARK_CAPTURE(replaceAll, lazy_dot_z_or_a_1m, "(?s)a.*?z|a", kMegabyteOfA);
+// The same text where each search stops at its match: the DFAs replace every "a".
+BENCHMARK_CAPTURE(replaceAll, letter_1m, "[a-z]", kMegabyteOfA);
 
 // Per key: items/s gives the rate, the time divided by 8 the cost of one key.
 BENCHMARK_CAPTURE(matchKeys, caseless_card, "(?i)card");

@@ -169,7 +169,7 @@ SpanDfa::Found LazyDfa::scan(std::string_view text, size_t from, size_t end, Con
     if (matchesBefore(row, after)) found = pos;
   }
   if (found == std::string_view::npos) return {Answer::kNoMatch, 0};
-  return {Answer::kMatch, found};
+  return {Answer::kMatch, found, pos};
 }
 
 SpanDfa::Answer LazyDfa::hasMatch(std::string_view text, size_t from) {
@@ -189,7 +189,7 @@ SpanSearch findSpanLazily(LazyDfa& forward, LazyDfa& reverse, std::string_view t
   if (end.answer != SpanDfa::Answer::kMatch) return {end.answer, {}};
   const SpanDfa::Found start = reverse.matchStart(text, from, end.position);
   if (start.answer != SpanDfa::Answer::kMatch) return {SpanDfa::Answer::kUnknown, {}};
-  return {SpanDfa::Answer::kMatch, {start.position, end.position}};
+  return {SpanDfa::Answer::kMatch, {start.position, end.position}, end.readTo};
 }
 
 namespace {

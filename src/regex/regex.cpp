@@ -47,7 +47,7 @@ namespace {
 enum class Screen { kNoMatch, kMatched, kSearch };
 
 // How much text replaceAll's searches may read, per byte of the text and in all, before the
-// reach filter takes over.
+// match iterator takes over.
 constexpr size_t kSearchReadingFactor = 4;
 constexpr size_t kSearchReadingSlack = 4096;
 
@@ -67,6 +67,31 @@ Screen screenLiteral(const Prefilter& prefilter, std::string_view text, size_t& 
     }
   }
   return Screen::kSearch;
+}
+
+// The leftmost-first match at or after `from`, and in `readTo` how far its search read the text:
+// where the DFAs stopped, the end of the text when the engines searched.
+std::optional<Match> findReading(const Program& program, std::string_view text, size_t from,
+                                 size_t& readTo) {
+  readTo = text.size();
+  Match match{};
+  switch (screenLiteral(program.prefilter, text, from, match)) {
+    case Screen::kNoMatch:
+      return std::nullopt;
+    case Screen::kMatched:
+      readTo = match.end;
+      return match;
+    case Screen::kSearch:
+      break;
+  }
+  const SpanSearch span = dfaFindSpan(program, text, from);
+  if (span.answer == SpanDfa::Answer::kMatch) {
+    readTo = span.readTo;
+    return span.match;
+  }
+  if (span.answer == SpanDfa::Answer::kNoMatch) return std::nullopt;
+  const Engine engine = chooseEngine(program, text.size() - from);
+  return searchWith(engine, program, text, from, {});
 }
 
 }  // namespace
@@ -89,25 +114,14 @@ bool Regex::isMatch(std::string_view text) const {
 }
 
 std::optional<Match> Regex::find(std::string_view text, size_t from) const {
-  Match match{};
-  switch (screenLiteral(program_->prefilter, text, from, match)) {
-    case Screen::kNoMatch:
-      return std::nullopt;
-    case Screen::kMatched:
-      return match;
-    case Screen::kSearch:
-      break;
-  }
-  const SpanSearch span = dfaFindSpan(*program_, text, from);
-  if (span.answer == SpanDfa::Answer::kMatch) return span.match;
-  if (span.answer == SpanDfa::Answer::kNoMatch) return std::nullopt;
-  const Engine engine = chooseEngine(*program_, text.size() - from);
-  return searchWith(engine, *program_, text, from, {});
+  size_t readTo;
+  return findReading(*program_, text, from, readTo);
 }
 
 bool Regex::replaceAll(std::string_view text, std::string_view replacement,
                        std::string& out) const {
-  std::optional<Match> match = find(text, 0);
+  size_t readTo;
+  std::optional<Match> match = findReading(*program_, text, 0, readTo);
   if (!match) return false;  // most texts: nothing more is set up
   // The result is built in `out` itself (keeping its buffer) unless `text` lies in it.
   const bool textInOut =
@@ -122,14 +136,15 @@ bool Regex::replaceAll(std::string_view text, std::string_view replacement,
     result.append(replacement);
     copied = lastEnd = taken.end;
   };
-  // Each search may read on to the end of the text while a thread of higher priority than the
-  // match stays alive, so searching again after every match can take time quadratic in the
-  // text. A few searches cost little; past a budget of reading, the reach filter walks the rest.
+  // A search reads on past its match while a thread of higher priority than the match stays
+  // alive, at worst to the end of the text, so searching again after every match can take
+  // time quadratic in the text. Where the searches read little past their matches they are the
+  // fastest walk; once they have read the text a few times over, the match iterator walks the
+  // rest in one pass.
   const size_t readingBudget = kSearchReadingFactor * text.size() + kSearchReadingSlack;
-  size_t reading = 0;
+  size_t reading = readTo;
   size_t pos = 0;
-  for (; match; match = find(text, pos)) {
-    reading += text.size() - pos;
+  for (;;) {
     if (match->begin == match->end && match->begin == lastEnd) {
       // An empty match where the previous match ended is not taken.
       if (match->begin >= text.size()) break;
@@ -143,6 +158,9 @@ bool Regex::replaceAll(std::string_view text, std::string_view replacement,
       while (const std::optional<Match> next = rest.next()) replace(*next);
       break;
     }
+    match = findReading(*program_, text, pos, readTo);
+    if (!match) break;
+    reading += readTo - pos;
   }
   result.append(text.substr(copied));
   if (textInOut) out = std::move(local);

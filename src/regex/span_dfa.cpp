@@ -204,7 +204,7 @@ SpanDfa::Found SpanDfa::scan(std::string_view text, size_t from, size_t end, Row
     if (matchesBefore_[stateOf(row)] & (1u << after)) found = pos;
   }
   if (found == std::string_view::npos) return {Answer::kNoMatch, 0};
-  return {Answer::kMatch, found};
+  return {Answer::kMatch, found, pos};
 }
 
 bool SpanDfa::isStart(Row row) const {
@@ -294,7 +294,7 @@ SpanSearch findSpan(const Program& program, std::string_view text, size_t from) 
   const SpanDfa::Found start = program.startDfa->matchStart(text, from, end.position);
   // A match ends there, so one begins: anything else would be a fault, left to the engines.
   if (start.answer != SpanDfa::Answer::kMatch) return {SpanDfa::Answer::kUnknown, {}};
-  return {SpanDfa::Answer::kMatch, {start.position, end.position}};
+  return {SpanDfa::Answer::kMatch, {start.position, end.position}, end.readTo};
 }
 
 }  // namespace tv::regex

@@ -38,7 +38,8 @@ class SpanDfa {
 
   struct Found {
     Answer answer;
-    size_t position;  // with kMatch
+    size_t position;    // with kMatch
+    size_t readTo = 0;  // reading forwards, with kMatch: where the scan stopped
   };
   // kFindEnd: whether a match begins at or after `from`; stops where the first one ends.
   Answer hasMatch(std::string_view text, size_t from) const;
@@ -86,7 +87,8 @@ class SpanDfa {
 // kUnknown when they gave up.
 struct SpanSearch {
   SpanDfa::Answer answer;
-  Match match;  // with kMatch
+  Match match;        // with kMatch
+  size_t readTo = 0;  // with kMatch: how far the search read the text (at least match.end)
 };
 SpanSearch findSpan(const Program& program, std::string_view text, size_t from);
 

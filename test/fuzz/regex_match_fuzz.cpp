@@ -1,17 +1,20 @@
 // libFuzzer target that runs every matching engine on the same pattern and text and requires
 // identical answers. The input is the pattern, a NUL byte, then the text (without a NUL byte
 // the whole input serves as both). The search is repeated from the end of each match, the way
-// replaceAll walks the text, so that later starting points are compared too, and replaceAll
-// must replace exactly the matches of that walk.
+// replaceAll walks the text, so that later starting points are compared too; replaceAll must
+// replace exactly the matches of that walk, and the match iterator (the one pass replaceAll
+// takes over long texts) must find them, whatever the size of its blocks.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz_checks.h"
 #include "regex/engines.h"
+#include "regex/match_iterator.h"
 #include "regex/regex.h"
 #include "unicode/utf8.h"
 
@@ -85,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Walk the matches as replaceAll does, comparing every engine at the first starting points
   // and building replaceAll's expected output from the Pike VM's matches.
   std::string expected;
+  std::vector<Match> walked;
   size_t copied = 0;
   size_t lastEnd = std::string_view::npos;
   size_t from = 0;
@@ -100,7 +104,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       continue;
     }
     expected.append(text.substr(copied, match->begin - copied)).append("<>");
+    walked.push_back(*match);
     copied = lastEnd = from = match->end;
+  }
+  for (size_t blockPositions : {size_t{1}, size_t{5}, size_t{0}}) {
+    tv::regex::MatchIterator matches(regex.program(), text, 0, std::string_view::npos,
+                                     blockPositions);
+    for (const Match& want : walked) TV_FUZZ_CHECK(sameSpan(matches.next(), want));
+    TV_FUZZ_CHECK(!matches.next());
   }
   std::string replaced;
   const bool changed = regex.replaceAll(text, "<>", replaced);

@@ -90,6 +90,12 @@ class Generator {
   std::mt19937 random_;
 };
 
+// The first character boundary at or after `pos`.
+size_t boundaryFrom(const std::string& text, size_t pos) {
+  while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
+  return pos;
+}
+
 // Every engine at every start position, against the Pike VM without prefilter.
 void expectEnginesAgree(const Regex& regex, const std::string& text) {
   const Program& program = regex.program();
@@ -155,9 +161,7 @@ TEST(RegexEngines, AgreeOnLongTexts) {
     for (int t = 0; t < 4; ++t) {
       const std::string text = generator.text(t % 2 == 0, 120);
       for (size_t from : {size_t{0}, nextCharPosition(text, 0), text.size() / 3}) {
-        while (from < text.size() && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) {
-          ++from;  // a character boundary
-        }
+        from = boundaryFrom(text, from);
         const std::optional<Match> want =
             searchWith(Engine::kPikeVm, program, text, from, {.usePrefilter = false});
         SCOPED_TRACE("pattern " + pattern + " text " + text + " from " + std::to_string(from));
@@ -206,10 +210,7 @@ TEST(RegexEngines, MatchIteratorAgreesWithTheSearchWalk) {
     const Program& program = regex->program();
     for (int t = 0; t < 6; ++t) {
       const std::string text = generator.text(t % 3 == 0, t < 3 ? 8 : 40);
-      size_t later = text.size() / 2;
-      while (later < text.size() && (static_cast<unsigned char>(text[later]) & 0xC0) == 0x80) {
-        ++later;
-      }
+      const size_t later = boundaryFrom(text, text.size() / 2);
       for (const auto& [from, lastEnd] :
            {std::pair{size_t{0}, std::string_view::npos}, std::pair{later, later},
             std::pair{later, std::string_view::npos}}) {

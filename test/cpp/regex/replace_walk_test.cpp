@@ -1,7 +1,7 @@
 // replaceAll over texts with a match at nearly every position: the result is the walk of the
 // Pike VM's leftmost-first matches, whether the DFAs read the text (ASCII or not) or leave it
 // to the engines, and whether replaceAll searches again after each match or hands the rest of
-// a long text to the reach filter; the time grows with the length of the text, not with its
+// a long text to the match iterator; the time grows with the length of the text, not with its
 // square, even where a thread of higher priority than each match stays alive to the end.
 
 #include <gtest/gtest.h>
@@ -66,6 +66,7 @@ TEST(RegexReplaceWalk, MegabyteTextsWithAMatchAtEveryPositionStayLinear) {
   std::string mixed;
   while (mixed.size() < (1u << 20)) mixed += "q\xC3\xA9q ";
   const std::string letters(1 << 20, 'q');
+  const std::string as(1 << 20, 'a');
   struct Case {
     const char* pattern;
     const std::string* text;
@@ -78,10 +79,10 @@ TEST(RegexReplaceWalk, MegabyteTextsWithAMatchAtEveryPositionStayLinear) {
       // Too many states for the DFAs: the backtracker and the Pike VM walk the text.
       {"[ab]*q[ab]{12}|q", &letters, letters.size()},
       // A first alternative that stays alive to the end of the text after every match.
-      {"q.*z|q", &letters, letters.size()},
-      {"(q|qq)*c|qqqq", &letters, letters.size() / 4},
-      {"\\w+@\\w+|qqqq", &letters, letters.size() / 4},
-      {"(?s)q.*?z|q", &letters, letters.size()},
+      {"a.*z|a", &as, as.size()},
+      {"(a|aa)*c|aaaa", &as, as.size() / 4},
+      {"\\w+@\\w+|aaaa", &as, as.size() / 4},
+      {"(?s)a.*?z|a", &as, as.size()},
       {"\\w.*z|\\w", &mixed, mixed.size() / 5 * 4},
       {"[qa]*q[qa]{12}z|q", &letters, letters.size()},  // and too many states for the DFAs
   };
@@ -97,9 +98,10 @@ TEST(RegexReplaceWalk, MegabyteTextsWithAMatchAtEveryPositionStayLinear) {
   }
 }
 
-// Long texts with many matches: replaceAll searches again after the first matches, then the
-// reach filter walks the rest, over several of its blocks, and matches cross from one into
-// the next.
+// Long texts with many matches, behind a first alternative that never matches but stays alive
+// to the end of the text: replaceAll searches again after the first matches, then the match
+// iterator walks the rest, over several blocks of its reach filter, and matches cross from one
+// block into the next. The matches are those of the pattern without the alternative.
 TEST(RegexReplaceWalk, AgreesWithThePikeVmPastTheSearchBudget) {
   std::string words;
   for (int i = 0; words.size() < 200000; ++i) {
@@ -114,11 +116,12 @@ TEST(RegexReplaceWalk, AgreesWithThePikeVmPastTheSearchBudget) {
                {"[a-z]{3}\\b", &words},  {"\\pL{2}|\\d", &words},
                {"a|b[^c]*c", &spanning}, {"a|\\bb.*?(?:c|$)", &spanning}};
   for (const auto& c : cases) {
-    Result<Regex> regex = Regex::compile(c.pattern);
-    ASSERT_TRUE(regex.ok()) << c.pattern;
+    Result<Regex> plain = Regex::compile(c.pattern);
+    Result<Regex> behind = Regex::compile(std::string("(?s:.*)~|(?:") + c.pattern + ")");
+    ASSERT_TRUE(plain.ok() && behind.ok()) << c.pattern;
     std::string out;
-    regex->replaceAll(*c.text, "<>", out);
-    EXPECT_TRUE(out == walkWithPikeVm(*regex, *c.text, "<>")) << c.pattern;
+    behind->replaceAll(*c.text, "<>", out);
+    EXPECT_TRUE(out == walkWithPikeVm(*plain, *c.text, "<>")) << c.pattern;
   }
 }
 
