@@ -141,7 +141,7 @@ class SpanDfaBuilder {
   DfaStepper stepper_;
   DfaAlphabet alphabet_;
   std::vector<ColumnGroup> groups_;
-  std::vector<uint32_t> entries_;  // state * kRowWidth + byte -> entry
+  std::vector<uint32_t> entries_;  // state * groups_.size() + column group -> entry
   uint32_t initialIds_[4] = {0, 0, 0, 0};
   SpanDfa dfa_;
   std::map<DfaKey, uint32_t> ids_;
