@@ -7,22 +7,20 @@
 #include <string_view>
 
 #include "regex/syntax_tree.h"
+#include "regex/text_input.h"
 
 namespace tv::regex {
 
 enum Context : uint8_t { kAtTextStart = 0, kAfterWord = 1, kAfterNewline = 2, kAfterOther = 3 };
 enum Lookahead : uint8_t { kBeforeWord = 0, kBeforeNewline = 1, kBeforeOther = 2, kBeforeEnd = 3 };
 
-inline bool isAsciiWord(unsigned char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+// The classes of one character (kInvalidChar for a byte that is not valid UTF-8).
+inline Lookahead lookaheadOf(char32_t c) {
+  return c == '\n' ? kBeforeNewline : isWordCharacter(c) ? kBeforeWord : kBeforeOther;
 }
 
-inline Lookahead lookaheadOf(unsigned char c) {
-  return isAsciiWord(c) ? kBeforeWord : c == '\n' ? kBeforeNewline : kBeforeOther;
-}
-
-inline Context contextAfter(unsigned char c) {
-  return isAsciiWord(c) ? kAfterWord : c == '\n' ? kAfterNewline : kAfterOther;
+inline Context contextAfter(char32_t c) {
+  return c == '\n' ? kAfterNewline : isWordCharacter(c) ? kAfterWord : kAfterOther;
 }
 
 inline bool holds(Assertion assertion, Context before, Lookahead after) {

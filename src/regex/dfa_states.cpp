@@ -5,7 +5,6 @@
 
 #include "regex/closure.h"
 #include "regex/program.h"
-#include "unicode/properties.h"
 
 namespace tv::regex {
 
@@ -13,15 +12,10 @@ std::vector<ColumnGroup> groupColumns(const Program& program, const DfaAlphabet&
   std::vector<ColumnGroup> groups;
   std::map<std::vector<bool>, size_t> groupOf;
   for (size_t column = 0; column < alphabet.columns(); ++column) {
-    char32_t c = static_cast<char32_t>(column);
-    Lookahead after = lookaheadOf(static_cast<unsigned char>(column));
-    Context context = contextAfter(static_cast<unsigned char>(column));
-    if (column >= DfaAlphabet::kAsciiColumns) {
-      c = alphabet.representative(column);
-      const bool word = c != kInvalidChar && unicode::isWordChar(c);
-      after = word ? kBeforeWord : kBeforeOther;
-      context = word ? kAfterWord : kAfterOther;
-    }
+    const char32_t c = column < DfaAlphabet::kAsciiColumns ? static_cast<char32_t>(column)
+                                                           : alphabet.representative(column);
+    const Lookahead after = lookaheadOf(c);
+    const Context context = contextAfter(c);
     std::vector<bool> answers = {after == kBeforeWord, after == kBeforeNewline};
     for (const Inst& inst : program.insts) {
       if (inst.op == Op::kChar) answers.push_back(inst.arg == c);

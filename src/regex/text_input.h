@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "regex/program.h"
+#include "unicode/properties.h"
 #include "unicode/utf8.h"
 
 namespace tv::regex {
@@ -28,6 +29,16 @@ inline TextChar charAt(std::string_view text, size_t pos) {
 inline size_t nextCharPosition(std::string_view text, size_t pos) {
   return pos + charAt(text, pos).length;
 }
+
+// What \b takes for a word character, in every engine: \w by the Unicode tables. A byte that
+// is not valid UTF-8 (kInvalidChar) is not one, and neither is anything past the text ends.
+inline bool isWordCharacter(char32_t c) {
+  return c != kInvalidChar && unicode::isWordChar(c);
+}
+
+// The character that ends at `pos`, and the one that begins there.
+bool wordCharacterBefore(std::string_view text, size_t pos);
+bool wordCharacterAt(std::string_view text, size_t pos);
 
 bool assertionHolds(Assertion assertion, std::string_view text, size_t pos);
 

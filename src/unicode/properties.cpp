@@ -119,15 +119,6 @@ bool inRanges(RangeList ranges, char32_t codePoint) {
   return it != ranges.begin() && codePoint <= std::prev(it)->last;
 }
 
-bool isWordChar(char32_t codePoint) {
-  if (codePoint < 0x80) {
-    const char32_t folded = codePoint | 0x20;  // 'A'-'Z' onto 'a'-'z'
-    return (folded >= 'a' && folded <= 'z') || (codePoint >= '0' && codePoint <= '9') ||
-           codePoint == '_';
-  }
-  return inRanges(wordRanges(), codePoint);
-}
-
 bool isWhiteSpace(char32_t codePoint) {
   if (codePoint < 0x80) return codePoint == ' ' || (codePoint >= '\t' && codePoint <= '\r');
   return inRanges(spaceRanges(), codePoint);

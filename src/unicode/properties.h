@@ -34,14 +34,21 @@ RangeList digitRanges();
 RangeList spaceRanges();
 RangeList wordRanges();
 
-// \w membership, with a table-free fast path for ASCII; used for \b.
-bool isWordChar(char32_t codePoint);
-
 bool isWhiteSpace(char32_t codePoint);
 
 bool inRanges(RangeList ranges, char32_t codePoint);
 
 // Sorts any ranges by their first code point and merges those that overlap or touch.
 void sortAndMergeRanges(std::vector<CodePointRange>& ranges);
+
+// \w membership, ASCII decided without the tables; the rule \b is built on.
+inline bool isWordChar(char32_t codePoint) {
+  if (codePoint < 0x80) {
+    const char32_t folded = codePoint | 0x20;  // 'A'-'Z' onto 'a'-'z'
+    return (folded >= 'a' && folded <= 'z') || (codePoint >= '0' && codePoint <= '9') ||
+           codePoint == '_';
+  }
+  return inRanges(wordRanges(), codePoint);
+}
 
 }  // namespace tv::unicode
