@@ -5,8 +5,9 @@
 #
 #   tools/fuzz.sh [SECONDS] [TARGET...]     SECONDS defaults to 10; TARGET defaults to all
 #
-# Each target starts from its committed seeds (test/fuzz/seeds/TARGET) and keeps what it
-# finds in BUILD/corpus/TARGET, so later runs go on from there. Inputs that once failed live
+# Each target starts from its committed seeds (test/fuzz/seeds/TARGET), the regex targets
+# with the pattern-syntax dictionary test/fuzz/dictionaries/regex.dict, and keeps what it finds
+# in BUILD/corpus/TARGET, so later runs go on from there. Inputs that once failed live
 # in test/fuzz/regressions/TARGET and are replayed before fuzzing. A failing input is written
 # to BUILD/artifacts/. Environment: TV_FUZZ_BUILD_DIR (default build-fuzz), TV_FUZZ_CXX
 # (default clang++).
@@ -56,10 +57,14 @@ for target in "${targets[@]}"; do
   fi
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
+  dictionary=()
+  case "$target" in
+    regex_*) dictionary=(-dict="$root/test/fuzz/dictionaries/regex.dict") ;;
+  esac
   start=$SECONDS
   if "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
       -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1 \
-      "$corpus" "$root/test/fuzz/seeds/$target" >"$log" 2>&1; then
+      ${dictionary[@]+"${dictionary[@]}"} "$corpus" "$root/test/fuzz/seeds/$target" >"$log" 2>&1; then
     runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)"
     echo "ok   $target: ${runs:-?} runs in $((SECONDS - start)) s"
   else

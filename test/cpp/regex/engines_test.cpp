@@ -42,8 +42,11 @@ class Generator {
         "\\s", "\\W",    "\\b",      "\\B", "^",           "$",    "(?m:^)", "(?m:$)",
         "()",  "(?i:A)", "(?s:.)",   "Ж",   "[a-z&&[^b]]", "\\pL", "[^\\w]", "(?i:\xC3\x89)",
         "x"};
+    static const char* const kPropertyAtoms[] = {"\\p{scx=Greek}", "\\P{wb=ALetter}",
+                                                 "\\p{gcb=Extend}", "[\\p{age=1.1}--\\p{sb=LO}]",
+                                                 "(?i:\\p{sb=UP})"};
     return compose(
-        depth, [&] { return std::string(pick(kAtoms)); },
+        depth, [&] { return std::string(below(6) == 0 ? pick(kPropertyAtoms) : pick(kAtoms)); },
         [&](int d) { return (below(2) ? "(" : "(?:") + anyPattern(d) + ")"; });
   }
 
@@ -63,9 +66,13 @@ class Generator {
     static const char* const kAny[] = {"a",    "b",        "A",        "1",        " ",
                                        "\n",   "\xC3\xA9", "\xC3\x89", "\xD0\x96", "\xD9\xA3",
                                        "\xFF", "\xE2\x82", "_"};
+    // Greek combining perispomeni, Greek alpha and a full stop, for the property atoms.
+    static const char* const kPropertyTests[] = {"\xCD\x82", "\xCE\xB1", "."};
     std::string out;
     const size_t length = below(maxPieces + 1);
-    for (size_t i = 0; i < length; ++i) out += asciiOnly ? pick(kAscii) : pick(kAny);
+    for (size_t i = 0; i < length; ++i) {
+      out += asciiOnly ? pick(kAscii) : below(6) == 0 ? pick(kPropertyTests) : pick(kAny);
+    }
     return out;
   }
 

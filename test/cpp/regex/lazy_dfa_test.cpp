@@ -59,10 +59,13 @@ class Generator {
     static const char* const kAtoms[] = {"a",    "b",    "[ab]", ".",      "\\w",    "\\b",
                                          "\\B",  "^",    "$",    "(?m:^)", "(?m:$)", "\xC3\xA9",
                                          "\\pL", "[^a]", "x",    "()"};
+    // Properties whose members the text pieces below reach only outside ASCII.
+    static const char* const kPropertyAtoms[] = {"\\p{scx=Greek}", "\\P{wb=ALetter}"};
     static const char* const kRepeats[] = {"",   "",    "",      "*",     "+",      "?",
                                            "*?", "{2}", "{1,3}", "{0,4}", "{2,5}?", "{3,}"};
-    std::string item =
-        depth < 3 && oneIn(3) ? "(?:" + pattern(depth + 1) + ")" : std::string(pick(kAtoms));
+    std::string item = depth < 3 && oneIn(3) ? "(?:" + pattern(depth + 1) + ")"
+                       : oneIn(8)            ? std::string(pick(kPropertyAtoms))
+                                             : std::string(pick(kAtoms));
     item += pick(kRepeats);
     if (depth < 3 && oneIn(3)) item += pattern(depth + 1);
     if (depth < 3 && oneIn(5)) item += "|" + pattern(depth + 1);
@@ -70,8 +73,9 @@ class Generator {
   }
 
   std::string text(size_t maxPieces) {
-    static const char* const kPieces[] = {"a",  "a", "b",        "ab",       "x",    " ",
-                                          "\n", "A", "\xC3\xA9", "\xD0\x96", "\xFF", "_"};
+    static const char* const kPieces[] = {"a",    "a",  "b",        "ab",       "x",
+                                          " ",    "\n", "A",        "\xC3\xA9", "\xD0\x96",
+                                          "\xFF", "_",  "\xCD\x82", "\xCE\xB1"};
     std::string out;
     const size_t length = random_() % (maxPieces + 1);
     for (size_t i = 0; i < length; ++i) out += pick(kPieces);
