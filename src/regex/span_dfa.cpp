@@ -238,10 +238,11 @@ SpanDfa::Found SpanDfa::scanForward(std::string_view text, size_t from) const {
       index = groupOf[bytes[at]];
       return true;
     }
+    if (!readsAll) return false;  // the alphabet has no columns past ASCII
     const TextChar c = charAt(text, at);
     index = groupOf[alphabet_.columnOf(c.codePoint)];
     length = c.length;
-    return readsAll;
+    return true;
   };
   size_t pos = from;
   size_t secondPos = middle;

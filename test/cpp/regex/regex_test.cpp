@@ -9,6 +9,7 @@
 
 #include "regex/engines.h"
 #include "regex/program.h"
+#include "unicode/utf8.h"
 
 namespace tv::regex {
 namespace {
@@ -233,6 +234,24 @@ TEST(RegexMatch, FindFromSeesTheWholeText) {
   EXPECT_EQ(firstMatch("needle", longText), "300-306");
   EXPECT_EQ(firstMatch("(?i)NEEDLE", longText, 301), "none");
   EXPECT_EQ(firstMatch("needles", longText), "none");
+}
+
+// A pattern that tells apart more kinds of non-ASCII letters than the DFA alphabet has columns
+// for: the DFAs read ASCII only and leave texts with other letters to the engines, short ones
+// and those long enough to be read in two chains alike.
+TEST(RegexMatch, TextsWithLettersPastTheDfaAlphabetAreSearched) {
+  std::string pattern;
+  for (char32_t c = 0x430; c < 0x450; c += 2) {
+    std::string pair;
+    unicode::appendUtf8(pair, c);
+    pair += "-";
+    unicode::appendUtf8(pair, c + 1);
+    pattern += (pattern.empty() ? "[" : "|[") + pair + "]";
+  }
+  const std::string word = "\xD0\xB6\xD0\xB8";  // two Cyrillic letters
+  EXPECT_EQ(firstMatch(pattern, "ab " + word), "3-5");
+  EXPECT_EQ(firstMatch(pattern, std::string(60, 'a') + word), "60-62");
+  EXPECT_EQ(firstMatch(pattern, word + std::string(60, 'a') + word, 4), "64-66");
 }
 
 TEST(RegexMatch, TextsJustLongEnoughForTheShortestMatchAreSearched) {
