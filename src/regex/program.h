@@ -54,6 +54,8 @@ inline uint64_t newProgramId() {
   return next.fetch_add(1, std::memory_order_relaxed);
 }
 
+struct ReachTables;
+
 struct Program {
   uint64_t id = newProgramId();
   std::string pattern;
@@ -71,6 +73,8 @@ struct Program {
   // Without the span DFAs: the reversed program, from which the lazy DFA (lazy_dfa.h) that
   // finds where a match begins is built.
   std::unique_ptr<const Program> reversed;
+  // What replaceAll's match iterator reads of the program (reach_filter.h).
+  std::shared_ptr<const ReachTables> reach;
 };
 
 }  // namespace tv::regex

@@ -1,6 +1,7 @@
 #include "regex/reach_filter.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "regex/text_input.h"
 #include "unicode/utf8.h"
@@ -9,21 +10,22 @@ namespace tv::regex {
 
 namespace {
 
-// A block keeps 4 bytes of records per byte of text and at worst one set per position; this
-// bounds both together.
+// A block keeps 4 bytes of records per byte of text and at worst one new state per position;
+// this bounds both together.
 constexpr size_t kBlockBudgetBytes = 1 << 20;
 constexpr size_t kMinBlockPositions = 256;
 constexpr size_t kMaxBlockPositions = 1 << 16;
-// A block may grow past its length by the bytes of the character that crosses its start.
-constexpr size_t kLongestChar = 4;
 
-bool has(const std::vector<uint64_t>& set, uint32_t pc) {
+bool has(const uint64_t* set, uint32_t pc) {
   return (set[pc >> 6] >> (pc & 63)) & 1;
 }
 
-void insert(std::vector<uint64_t>& set, uint32_t pc) {
+void insert(uint64_t* set, uint32_t pc) {
   set[pc >> 6] |= uint64_t{1} << (pc & 63);
 }
+
+// What a cached state costs besides its set and its row: its key and its place in the map.
+constexpr size_t kStateOverhead = 64;
 
 // The character that ends at `pos` (pos > 0, a character boundary): where it begins, and its
 // code point as the engines read it.
@@ -42,16 +44,14 @@ CharBefore charBefore(std::string_view text, size_t pos) {
 
 }  // namespace
 
-ReachFilter::ReachFilter(const Program& program, std::string_view text, size_t from,
-                         size_t blockPositions)
-    : program_(program), text_(text), words_((program.insts.size() + 63) / 64) {
+ReachTables::ReachTables(const Program& program)
+    : alphabet(DfaAlphabet::of(program)), groups(groupColumns(program, alphabet)) {
   const std::vector<Inst>& insts = program.insts;
-  blockLength_ =
-      blockPositions != 0
-          ? blockPositions
-          : std::clamp(kBlockBudgetBytes / (sizeof(uint32_t) + words_ * sizeof(uint64_t)),
-                       kMinBlockPositions, kMaxBlockPositions);
-  predStart_.assign(insts.size() + 1, 0);
+  groupOf.resize(alphabet.columns());
+  for (size_t g = 0; g < groups.size(); ++g) {
+    for (uint32_t column : groups[g].columns) groupOf[column] = static_cast<uint8_t>(g);
+  }
+  predStart.assign(insts.size() + 1, 0);
   // Every operation is named, so that a new one cannot slip past the backward walk.
   const auto forEachEmptyEdge = [&](auto edge) {
     for (uint32_t pc = 0; pc < insts.size(); ++pc) {
@@ -72,83 +72,187 @@ ReachFilter::ReachFilter(const Program& program, std::string_view text, size_t f
       }
     }
   };
-  forEachEmptyEdge([&](uint32_t, uint32_t to) { ++predStart_[to + 1]; });
-  for (size_t pc = 0; pc < insts.size(); ++pc) predStart_[pc + 1] += predStart_[pc];
-  preds_.resize(predStart_.back());
-  std::vector<uint32_t> filled(predStart_.begin(), predStart_.end() - 1);
-  forEachEmptyEdge([&](uint32_t pc, uint32_t to) { preds_[filled[to]++] = pc; });
+  forEachEmptyEdge([&](uint32_t, uint32_t to) { ++predStart[to + 1]; });
+  for (size_t pc = 0; pc < insts.size(); ++pc) predStart[pc + 1] += predStart[pc];
+  preds.resize(predStart.back());
+  std::vector<uint32_t> filled(predStart.begin(), predStart.end() - 1);
+  forEachEmptyEdge([&](uint32_t pc, uint32_t to) { preds[filled[to]++] = pc; });
   for (uint32_t pc = 0; pc < insts.size(); ++pc) {
-    if (insts[pc].op == Op::kChar || insts[pc].op == Op::kClass) consuming_.push_back(pc);
-    if (insts[pc].op == Op::kMatch) matchStates_.push_back(pc);
+    if (insts[pc].op == Op::kChar || insts[pc].op == Op::kClass) consuming.push_back(pc);
+    if (insts[pc].op == Op::kMatch) matchStates.push_back(pc);
   }
+}
+
+ReachFilter::ReachFilter(const Program& program, std::string_view text, size_t from,
+                         size_t blockPositions)
+    : program_(program),
+      text_(text),
+      words_((program.insts.size() + 63) / 64),
+      tables_(program.reach ? program.reach : std::make_shared<const ReachTables>(program)) {
+  stateBytes_ = (2 * words_ + 1) * sizeof(uint64_t) + tables_->groups.size() * sizeof(uint32_t) +
+                kStateOverhead;
+  blockLength_ = blockPositions != 0
+                     ? blockPositions
+                     : std::clamp(kBlockBudgetBytes / (sizeof(uint32_t) + stateBytes_),
+                                  kMinBlockPositions, kMaxBlockPositions);
   live_.resize(words_);
-  queue_.reserve(insts.size());
+  queue_.reserve(program.insts.size());
 
   blockStarts_.push_back(from);
   if (text.size() - from + 1 > blockLength_) {
-    // The first pass keeps the set at every block start, from the last block down.
-    Set set(words_, 0);
-    walkBack(set, text.size(), from, 0, false);
+    // The first pass keeps the state at every block start, from the last block down.
+    walkBack(endKey(), text.size(), from, 0, false);
     std::reverse(blockStarts_.begin() + 1, blockStarts_.end());
-    std::reverse(boundarySets_.begin(), boundarySets_.end());
+    std::reverse(boundaryKeys_.begin(), boundaryKeys_.end());
   }
-  records_.reserve(blockLength_ + kLongestChar);
 }
 
-void ReachFilter::propagate(const Set& set, size_t pos) {
+ReachFilter::~ReachFilter() = default;
+
+size_t ReachFilter::KeyHash::operator()(const Key& key) const {
+  uint64_t hash = 0x9E3779B97F4A7C15ull;
+  for (uint64_t word : key) {
+    hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 32;
+  }
+  return static_cast<size_t>(hash);
+}
+
+ReachFilter::Key ReachFilter::endKey() const {
+  Key key(words_ + 1, 0);
+  key.back() = kBeforeEnd;
+  return key;
+}
+
+ReachFilter::Key ReachFilter::keyOf(uint32_t state) const {
+  Key key(setOf(state), setOf(state) + words_);
+  key.push_back(lookaheads_[state]);
+  return key;
+}
+
+uint32_t ReachFilter::intern(const Key& key) {
+  if (const auto it = ids_.find(key); it != ids_.end()) return it->second;
+  const auto id = static_cast<uint32_t>(lookaheads_.size());
+  sets_.insert(sets_.end(), key.begin(), key.end() - 1);
+  lookaheads_.push_back(static_cast<Lookahead>(key.back()));
+  table_.resize(table_.size() + tables_->groups.size(), kUnbuilt);
+  ids_.emplace(key, id);
+  cacheBytes_ += stateBytes_;
+  return id;
+}
+
+void ReachFilter::clearCache() {
+  ids_.clear();
+  sets_.clear();
+  lookaheads_.clear();
+  table_.clear();
+  cacheBytes_ = 0;
+}
+
+template <typename Holds>
+void ReachFilter::propagate(const uint64_t* set, Holds holds) {
   const std::vector<Inst>& insts = program_.insts;
-  std::copy(set.begin(), set.end(), live_.begin());
+  std::copy(set, set + words_, live_.begin());
   queue_.clear();
-  for (uint32_t pc : consuming_) {
+  for (uint32_t pc : tables_->consuming) {
     if (has(set, pc)) queue_.push_back(pc);
   }
-  for (uint32_t pc : matchStates_) {
-    insert(live_, pc);
+  for (uint32_t pc : tables_->matchStates) {
+    insert(live_.data(), pc);
     queue_.push_back(pc);
   }
   // Backwards along the empty edges: a state is live when an edge it may take leads to one.
   for (size_t next = 0; next < queue_.size(); ++next) {
     const uint32_t reached = queue_[next];
-    for (uint32_t i = predStart_[reached]; i < predStart_[reached + 1]; ++i) {
-      const uint32_t pred = preds_[i];
-      if (has(live_, pred)) continue;
+    for (uint32_t i = tables_->predStart[reached]; i < tables_->predStart[reached + 1]; ++i) {
+      const uint32_t pred = tables_->preds[i];
+      if (has(live_.data(), pred)) continue;
       const Inst& inst = insts[pred];
-      if (inst.op == Op::kAssert && !assertionHolds(inst.assertion, text_, pos)) continue;
-      insert(live_, pred);
+      if (inst.op == Op::kAssert && !holds(inst.assertion)) continue;
+      insert(live_.data(), pred);
       queue_.push_back(pred);
     }
   }
 }
 
-void ReachFilter::walkBack(Set& set, size_t top, size_t bottom, size_t limit, bool record) {
-  const std::vector<Inst>& insts = program_.insts;
-  size_t nextStart = top + 1 > blockLength_ ? top + 1 - blockLength_ : 0;
-  for (size_t pos = top;;) {
-    propagate(set, pos);
-    if (record && pos < limit) {
-      const size_t count = sets_.size() / words_;
-      if (count == 0 || !std::equal(set.begin(), set.end(), sets_.end() - words_)) {
-        sets_.insert(sets_.end(), set.begin(), set.end());
-      }
-      const auto index = static_cast<uint32_t>(sets_.size() / words_ - 1);
-      records_[pos - blockBegin_] = index << 1 | static_cast<uint32_t>(has(live_, program_.start));
-    }
-    if (!record && pos <= nextStart && pos > bottom) {
-      blockStarts_.push_back(pos);
-      boundarySets_.push_back(set);
-      nextStart = pos > blockLength_ ? pos - blockLength_ : 0;
-    }
-    if (pos == bottom) break;
+uint32_t ReachFilter::stateBefore(char32_t c, Lookahead after) {
+  key_.assign(words_ + 1, 0);
+  key_.back() = after;
+  for (uint32_t pc : tables_->consuming) {
+    const Inst& inst = program_.insts[pc];
+    if (!has(live_.data(), inst.out)) continue;
+    const bool consumes =
+        inst.op == Op::kChar ? c == inst.arg : program_.classes[inst.arg].matches(c);
+    if (consumes) insert(key_.data(), pc);
+  }
+  return intern(key_);
+}
+
+bool ReachFilter::beginsAt(uint32_t state, size_t pos) {
+  propagate(setOf(state),
+            [&](Assertion assertion) { return assertionHolds(assertion, text_, pos); });
+  return has(live_.data(), program_.start);
+}
+
+uint32_t ReachFilter::stepBack(uint32_t state, size_t& pos, bool& beginsHere) {
+  const auto byte = static_cast<unsigned char>(text_[pos - 1]);
+  size_t group;
+  size_t begin = pos - 1;
+  if (byte < DfaAlphabet::kAsciiColumns) [[likely]] {
+    group = tables_->groupOf[byte];
+  } else {
     const CharBefore c = charBefore(text_, pos);
-    std::fill(set.begin(), set.end(), 0);
-    for (uint32_t pc : consuming_) {
-      const Inst& inst = insts[pc];
-      if (!has(live_, inst.out)) continue;
-      const bool consumes = inst.op == Op::kChar ? c.codePoint == inst.arg
-                                                 : program_.classes[inst.arg].matches(c.codePoint);
-      if (consumes) insert(set, pc);
+    begin = c.begin;
+    if (!tables_->alphabet.coversNonAscii()) {
+      // Through the program, with what the text has around the position.
+      beginsHere = beginsAt(state, pos);
+      pos = begin;
+      return stateBefore(c.codePoint, lookaheadAt(text_, begin));
     }
-    pos = c.begin;
+    group = tables_->groupOf[tables_->alphabet.columnOf(c.codePoint)];
+  }
+  const size_t slot = size_t{state} * tables_->groups.size() + group;
+  uint32_t entry = table_[slot];
+  if (entry == kUnbuilt) {
+    const ColumnGroup& columns = tables_->groups[group];
+    const Lookahead after = lookaheads_[state];
+    propagate(setOf(state),
+              [&](Assertion assertion) { return holds(assertion, columns.context, after); });
+    const bool begins = has(live_.data(), program_.start);
+    entry = stateBefore(columns.member, columns.after) << 1 | static_cast<uint32_t>(begins);
+    table_[slot] = entry;
+  }
+  beginsHere = entry & 1;
+  pos = begin;
+  return entry >> 1;
+}
+
+void ReachFilter::walkBack(const Key& top, size_t topPos, size_t bottom, size_t limit,
+                           bool record) {
+  uint32_t state = intern(top);
+  size_t nextStart = topPos + 1 > blockLength_ ? topPos + 1 - blockLength_ : 0;
+  for (size_t pos = topPos; pos != bottom;) {
+    if (!record && cacheFull()) {
+      const Key kept = keyOf(state);
+      clearCache();
+      state = intern(kept);
+    }
+    size_t before = pos;
+    bool beginsHere;
+    const uint32_t next = stepBack(state, before, beginsHere);
+    if (record && pos < limit) {
+      records_[pos - blockBegin_] = state << 1 | static_cast<uint32_t>(beginsHere);
+    }
+    if (!record && before <= nextStart && before > bottom) {
+      blockStarts_.push_back(before);
+      boundaryKeys_.push_back(keyOf(next));
+      nextStart = before > blockLength_ ? before - blockLength_ : 0;
+    }
+    state = next;
+    pos = before;
+  }
+  if (record && bottom < limit) {
+    records_[bottom - blockBegin_] = state << 1 | static_cast<uint32_t>(beginsAt(state, bottom));
   }
 }
 
@@ -160,9 +264,10 @@ void ReachFilter::loadBlockOf(size_t pos) {
   blockBegin_ = blockStarts_[block];
   blockEnd_ = last ? text_.size() + 1 : blockStarts_[block + 1];
   records_.assign(blockEnd_ - blockBegin_, 0);
-  sets_.clear();
-  Set set = last ? Set(words_, 0) : std::move(boundarySets_[block]);
-  walkBack(set, last ? text_.size() : blockEnd_, blockBegin_, blockEnd_, true);
+  // The block's states stay in the cache while the forward walk reads its records.
+  if (cacheFull()) clearCache();
+  const Key top = last ? endKey() : std::move(boundaryKeys_[block]);
+  walkBack(top, last ? text_.size() : blockEnd_, blockBegin_, blockEnd_, true);
 }
 
 size_t ReachFilter::nextBegin(size_t pos) {

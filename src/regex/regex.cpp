@@ -5,6 +5,7 @@
 #include "regex/match_iterator.h"
 #include "regex/parser.h"
 #include "regex/program.h"
+#include "regex/reach_filter.h"
 #include "regex/text_input.h"
 
 namespace tv::regex {
@@ -25,6 +26,7 @@ Result<Regex> Regex::compile(std::string_view pattern) {
     Result<Program> reverse = compileProgram(*parsed, pattern, Direction::kReverse);
     if (reverse) program->reversed = std::make_unique<const Program>(std::move(*reverse));
   }
+  program->reach = std::make_shared<const ReachTables>(*program);
   return Regex(std::make_shared<const Program>(std::move(*program)));
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "regex/dfa_alphabet.h"
 #include "regex/engines.h"
 #include "regex/program.h"
 #include "regex/regex.h"
@@ -17,6 +18,12 @@
 
 namespace tv::regex {
 namespace {
+
+std::string utf8(char32_t c) {
+  std::string out;
+  unicode::appendUtf8(out, c);
+  return out;
+}
 
 // What replaceAll must produce, walked with the Pike VM's matches.
 std::string walkWithPikeVm(const Regex& regex, std::string_view text, std::string_view with) {
@@ -105,20 +112,39 @@ TEST(RegexReplaceWalk, MegabyteTextsWithAMatchAtEveryPositionStayLinear) {
 TEST(RegexReplaceWalk, AgreesWithThePikeVmPastTheSearchBudget) {
   std::string words;
   for (int i = 0; words.size() < 200000; ++i) {
-    words += i % 7 == 0 ? "l\xC3\xA9ngth\n" : i % 5 == 0 ? "x\xE2\x82\xACx 12 " : "word ";
+    words += i % 7 == 0    ? "l\xC3\xA9ngth\n"
+             : i % 5 == 0  ? "x\xE2\x82\xACx 12 "
+             : i % 11 == 0 ? "\xD0\xB6\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C "  // Cyrillic
+                           : "word ";
   }
   const std::string spanning = "aaaaaaaa b" + std::string(150000, 'x') + "c aa b" + words;
+  // More kinds of Cyrillic letters than the DFA alphabet tells apart: the reach filter steps
+  // through the program at every non-ASCII character.
+  std::string cyrillicPairs = "\\b(?:";
+  for (char32_t c = 0x430; c < 0x450; c += 2) {
+    if (c != 0x430) cyrillicPairs += "|";
+    cyrillicPairs += "[" + utf8(c) + "-" + utf8(c + 1) + "]";
+  }
+  cyrillicPairs += ")+";
   const struct {
     const char* pattern;
     const std::string* text;
-  } cases[] = {{"\\w+", &words},         {"x*", &words},
-               {"(?m)^.*$", &words},     {"\\b", &words},
-               {"[a-z]{3}\\b", &words},  {"\\pL{2}|\\d", &words},
-               {"a|b[^c]*c", &spanning}, {"a|\\bb.*?(?:c|$)", &spanning}};
+  } cases[] = {{"\\w+", &words},
+               {"x*", &words},
+               {"(?m)^.*$", &words},
+               {"\\b", &words},
+               {"[a-z]{3}\\b", &words},
+               {"\\pL{2}|\\d", &words},
+               {"a|b[^c]*c", &spanning},
+               {"a|\\bb.*?(?:c|$)", &spanning},
+               {cyrillicPairs.c_str(), &words}};
   for (const auto& c : cases) {
     Result<Regex> plain = Regex::compile(c.pattern);
     Result<Regex> behind = Regex::compile(std::string("(?s:.*)~|(?:") + c.pattern + ")");
     ASSERT_TRUE(plain.ok() && behind.ok()) << c.pattern;
+    if (c.pattern == cyrillicPairs) {
+      ASSERT_FALSE(DfaAlphabet::of(behind->program()).coversNonAscii());
+    }
     std::string out;
     behind->replaceAll(*c.text, "<>", out);
     EXPECT_TRUE(out == walkWithPikeVm(*plain, *c.text, "<>")) << c.pattern;
