@@ -8,10 +8,10 @@
 namespace tv::regex {
 
 MatchIterator::MatchIterator(const Program& program, std::string_view text, size_t from,
-                             size_t lastEnd, size_t blockPositions)
+                             size_t lastEnd, ReachLimits limits)
     : program_(program),
       text_(text),
-      reach_(program, text, from, blockPositions),
+      reach_(program, text, from, limits),
       pos_(from),
       lastEnd_(lastEnd) {
   for (ThreadList& list : lists_) list.seen.assign(program.insts.size(), 0);

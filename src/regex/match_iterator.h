@@ -19,9 +19,9 @@ namespace tv::regex {
 class MatchIterator {
  public:
   // The matches at or after `from` (a character boundary); `lastEnd` is where the previous
-  // match ended (npos when there was none). `blockPositions` as for ReachFilter.
+  // match ended (npos when there was none).
   MatchIterator(const Program& program, std::string_view text, size_t from = 0,
-                size_t lastEnd = std::string_view::npos, size_t blockPositions = 0);
+                size_t lastEnd = std::string_view::npos, ReachLimits limits = {});
 
   std::optional<Match> next();
 

@@ -84,15 +84,16 @@ ReachTables::ReachTables(const Program& program)
 }
 
 ReachFilter::ReachFilter(const Program& program, std::string_view text, size_t from,
-                         size_t blockPositions)
+                         ReachLimits limits)
     : program_(program),
       text_(text),
+      limits_(limits),
       words_((program.insts.size() + 63) / 64),
       tables_(program.reach ? program.reach : std::make_shared<const ReachTables>(program)) {
   stateBytes_ = (2 * words_ + 1) * sizeof(uint64_t) + tables_->groups.size() * sizeof(uint32_t) +
                 kStateOverhead;
-  blockLength_ = blockPositions != 0
-                     ? blockPositions
+  blockLength_ = limits.blockPositions != 0
+                     ? limits.blockPositions
                      : std::clamp(kBlockBudgetBytes / (sizeof(uint32_t) + stateBytes_),
                                   kMinBlockPositions, kMaxBlockPositions);
   live_.resize(words_);

@@ -42,12 +42,18 @@ struct ReachTables {
   std::vector<uint32_t> preds;      // states with an empty edge into the state
 };
 
+struct ReachLimits {
+  // Positions per block (at least 1), or when 0 as many as a memory budget allows.
+  size_t blockPositions = 0;
+  // Bytes the cached states may take before the cache is cleared (a block being filled may
+  // take more: its states stay until the forward walk leaves it).
+  size_t cacheBytes = 4 << 20;
+};
+
 class ReachFilter {
  public:
-  // Covers the positions from `from` (a character boundary) to the end of `text`. Blocks hold
-  // `blockPositions` positions (at least 1), or when 0 as many as a memory budget allows.
-  ReachFilter(const Program& program, std::string_view text, size_t from,
-              size_t blockPositions = 0);
+  // Covers the positions from `from` (a character boundary) to the end of `text`.
+  ReachFilter(const Program& program, std::string_view text, size_t from, ReachLimits limits = {});
   ~ReachFilter();
 
   // The first character boundary in [pos, end of text] where a match begins, or npos. `pos`
@@ -73,7 +79,7 @@ class ReachFilter {
   uint32_t intern(const Key& key);
   Key keyOf(uint32_t state) const;
   Key endKey() const;  // the state at the end of the text
-  bool cacheFull() const { return cacheBytes_ > kCacheBudgetBytes; }
+  bool cacheFull() const { return cacheBytes_ > limits_.cacheBytes; }
   void clearCache();
   // The states that reach Match from a position without reading, given the set of its state;
   // leaves them in live_. `holds` decides the assertions there.
@@ -92,11 +98,11 @@ class ReachFilter {
   void walkBack(const Key& top, size_t topPos, size_t bottom, size_t limit, bool record);
   void loadBlockOf(size_t pos);
 
-  static constexpr size_t kCacheBudgetBytes = 4 << 20;
   static constexpr uint32_t kUnbuilt = UINT32_MAX;
 
   const Program& program_;
   std::string_view text_;
+  ReachLimits limits_;
   size_t words_;
   std::shared_ptr<const ReachTables> tables_;
   size_t stateBytes_;  // what one cached state costs

@@ -107,9 +107,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     walked.push_back(*match);
     copied = lastEnd = from = match->end;
   }
-  for (size_t blockPositions : {size_t{1}, size_t{5}, size_t{0}}) {
-    tv::regex::MatchIterator matches(regex.program(), text, 0, std::string_view::npos,
-                                     blockPositions);
+  // Blocks of one position, a few and the default; a cache cleared at every step.
+  for (const tv::regex::ReachLimits limits :
+       {tv::regex::ReachLimits{.blockPositions = 1}, tv::regex::ReachLimits{.blockPositions = 5},
+        tv::regex::ReachLimits{}, tv::regex::ReachLimits{.cacheBytes = 0}}) {
+    tv::regex::MatchIterator matches(regex.program(), text, 0, std::string_view::npos, limits);
     for (const Match& want : walked) TV_FUZZ_CHECK(sameSpan(matches.next(), want));
     TV_FUZZ_CHECK(!matches.next());
   }

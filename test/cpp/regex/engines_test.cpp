@@ -206,8 +206,9 @@ std::string iterate(MatchIterator matches) {
   return walk;
 }
 
-// The linear walk over every match, with blocks of one position, a few and the default, from
-// the start and from a later character boundary (right after a match there, or not).
+// The linear walk over every match, with blocks of one position, a few and the default, and
+// with a cache of states cleared at every step, from the start and from a later character
+// boundary (right after a match there, or not).
 TEST(RegexEngines, MatchIteratorAgreesWithTheSearchWalk) {
   Generator generator(2027);
   for (int round = 0; round < 2500; ++round) {
@@ -223,9 +224,11 @@ TEST(RegexEngines, MatchIteratorAgreesWithTheSearchWalk) {
             std::pair{later, std::string_view::npos}}) {
         const std::string want = walkMatches(program, text, from, lastEnd);
         SCOPED_TRACE("pattern " + pattern + " text " + text + " from " + std::to_string(from));
-        for (size_t block : {size_t{0}, size_t{1}, size_t{3}}) {
-          EXPECT_EQ(iterate(MatchIterator(program, text, from, lastEnd, block)), want)
-              << "blocks of " << block;
+        for (const ReachLimits limits :
+             {ReachLimits{}, ReachLimits{.blockPositions = 1}, ReachLimits{.blockPositions = 3},
+              ReachLimits{.blockPositions = 3, .cacheBytes = 0}}) {
+          EXPECT_EQ(iterate(MatchIterator(program, text, from, lastEnd, limits)), want)
+              << "blocks of " << limits.blockPositions << ", cache of " << limits.cacheBytes;
         }
       }
     }
