@@ -59,7 +59,7 @@ std::from_chars_result decimalToDoubleStrtod(const char* first, const char* last
 }
 
 std::from_chars_result decimalToDouble(const char* first, const char* last, double& value) {
-#if defined(__cpp_lib_to_chars)
+#if defined(__cpp_lib_to_chars) && !defined(TV_FORCE_STRTOD)
   return std::from_chars(first, last, value);
 #else
   return decimalToDoubleStrtod(first, last, value);

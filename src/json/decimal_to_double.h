@@ -7,7 +7,8 @@
 
 namespace tv::json {
 
-// std::from_chars where the standard library has it for double; the strtod form elsewhere.
+// std::from_chars where the standard library has it for double; the strtod form elsewhere, and
+// everywhere in a build with TV_FORCE_STRTOD set (which tests that form where it is not needed).
 std::from_chars_result decimalToDouble(const char* first, const char* last, double& value);
 
 // The same through strtod under the C locale, whatever the process locale. Always built, so

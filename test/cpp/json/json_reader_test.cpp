@@ -142,44 +142,46 @@ TEST(JsonReader, ChoosesIntegerKindsAndDoubles) {
 }
 
 // Literals where converting the significand and scaling it by a power of ten in separate
-// steps lands on a neighbouring double; the reader must give the correctly rounded one.
-constexpr const char* kHardLiterals[] = {
-    "0.1",
-    "0.30000000000000004",
-    "1e23",
-    "8.98846567431158e307",
-    "1.7976931348623157e308",
-    "2.2250738585072011e-308",
-    "2.2250738585072012e-308",
-    "4.9406564584124654e-324",
-    "2.4703282292062328e-324",
-    "1e-320",
-    "9007199254740993e0",
-    "9007199254740993.0000000000000000001",
-    "123456789012345678901234567890",
-    "0.000000000000000000000000000000000000000000001234567890123456789",
-    "7.038531e-26",
-    "1448997445238699.0",
-    "3.0540412025092570e-216",
-    "5e-324",
-    "-2.2250738585072014e-308",
-    "17976931348623158079372897140530341507993413271003782693617377898044496829276475094664901797"
-    "75872070963302864166928879109465555478519404026306574886715058206819089020007083836762738548"
-    "45817711531764475730270069855571366959622842914819860834936475292719074168444365510704342711"
-    "559699508093042880177904174497791."
-    "9999999999999999999999999999999999999999999999999999999999999999999999",
+// steps lands on a neighbouring double, with the bits of the correctly rounded one: the reader
+// must give those whichever conversion the standard library offers.
+struct HardLiteral {
+  const char* text;
+  uint64_t bits;
+};
+constexpr HardLiteral kHardLiterals[] = {
+    {"0.1", 0x3fb999999999999a},
+    {"0.30000000000000004", 0x3fd3333333333334},
+    {"1e23", 0x44b52d02c7e14af6},
+    {"8.98846567431158e307", 0x7fe0000000000000},
+    {"1.7976931348623157e308", 0x7fefffffffffffff},
+    {"2.2250738585072011e-308", 0x000fffffffffffff},
+    {"2.2250738585072012e-308", 0x0010000000000000},
+    {"4.9406564584124654e-324", 0x0000000000000001},
+    {"2.4703282292062328e-324", 0x0000000000000001},
+    {"1e-320", 0x00000000000007e8},
+    {"9007199254740993e0", 0x4340000000000000},
+    {"9007199254740993.0000000000000000001", 0x4340000000000001},
+    {"123456789012345678901234567890", 0x45f8ee90ff6c373e},
+    {"0.000000000000000000000000000000000000000000001234567890123456789", 0x369c314abea0aa7f},
+    {"7.038531e-26", 0x3ab5c87fb0000000},
+    {"1448997445238699.0", 0x4314976c0803feac},
+    {"3.0540412025092570e-216", 0x1330d853d697c98b},
+    {"5e-324", 0x0000000000000001},
+    {"-2.2250738585072014e-308", 0x8010000000000000},
+    {"17976931348623158079372897140530341507993413271003782693617377898044496829276475094664901797"
+     "75872070963302864166928879109465555478519404026306574886715058206819089020007083836762738548"
+     "45817711531764475730270069855571366959622842914819860834936475292719074168444365510704342711"
+     "559699508093042880177904174497791."
+     "9999999999999999999999999999999999999999999999999999999999999999999999",
+     0x7fefffffffffffff},
 };
 
 TEST(JsonReader, ConvertsDecimalLiteralsCorrectlyRounded) {
-  for (const char* literal : kHardLiterals) {
-    double expected = 0;
-    const auto [stop, error] = decimalToDouble(literal, literal + std::strlen(literal), expected);
-    ASSERT_EQ(error, std::errc()) << literal;
-    Result<JsonValue> parsed = parseJsonValue(literal, 1);
-    ASSERT_TRUE(parsed.ok()) << literal;
-    ASSERT_EQ(parsed->kind(), JsonValue::Kind::Double) << literal;
-    EXPECT_EQ(std::bit_cast<uint64_t>(parsed->asDouble()), std::bit_cast<uint64_t>(expected))
-        << literal;
+  for (const HardLiteral& literal : kHardLiterals) {
+    Result<JsonValue> parsed = parseJsonValue(literal.text, 1);
+    ASSERT_TRUE(parsed.ok()) << literal.text;
+    ASSERT_EQ(parsed->kind(), JsonValue::Kind::Double) << literal.text;
+    EXPECT_EQ(std::bit_cast<uint64_t>(parsed->asDouble()), literal.bits) << literal.text;
   }
   // Beyond the range by rounding, and below it by any margin.
   EXPECT_FALSE(parseJsonValue("1.7976931348623159e308", 1).ok());
@@ -188,10 +190,20 @@ TEST(JsonReader, ConvertsDecimalLiteralsCorrectlyRounded) {
             "[0.0,0.0,0.0]");
 }
 
+// The double a literal stands for, from std::from_chars where the standard library has it for
+// double (libstdc++, MSVC); elsewhere only the strtod form is there to compare with.
+std::from_chars_result referenceDouble(const char* first, const char* last, double& value) {
+#if defined(__cpp_lib_to_chars)
+  return std::from_chars(first, last, value);
+#else
+  return decimalToDoubleStrtod(first, last, value);
+#endif
+}
+
 // Random literals of every shape the readers take apart (short and long integer parts, leading
 // zeros, fractions, exponents), alone and followed by more text: integers keep their exact
-// value, everything else is the double decimalToDouble gives (std::from_chars where the
-// standard library has it, as on every libstdc++ build).
+// value, everything else is the reference double. A build with TV_FORCE_STRTOD=ON checks the
+// strtod form the reader then uses against std::from_chars here.
 TEST(JsonReader, ReadsRandomNumberLiteralsLikeFromChars) {
   std::mt19937_64 random(8128);
   const auto digits = [&](size_t count, bool leadingZero) {
@@ -227,11 +239,11 @@ TEST(JsonReader, ReadsRandomNumberLiteralsLikeFromChars) {
       kind = negative ? JsonValue::Kind::Int : JsonValue::Kind::Uint;
     }
     double expected = 0;
-    const bool inRange = decimalToDouble(first, last, expected).ec == std::errc();
-    double forced = 0;  // the strtod form, on the same literal
-    EXPECT_EQ(decimalToDoubleStrtod(first, last, forced).ec == std::errc(), inRange) << literal;
+    const bool inRange = referenceDouble(first, last, expected).ec == std::errc();
+    double viaStrtod = 0;  // the strtod form, on the same literal
+    EXPECT_EQ(decimalToDoubleStrtod(first, last, viaStrtod).ec == std::errc(), inRange) << literal;
     if (inRange) {
-      EXPECT_EQ(std::bit_cast<uint64_t>(forced), std::bit_cast<uint64_t>(expected)) << literal;
+      EXPECT_EQ(std::bit_cast<uint64_t>(viaStrtod), std::bit_cast<uint64_t>(expected)) << literal;
     }
     if (kind == JsonValue::Kind::Double && !inRange) continue;  // the range ends are tested above
 
@@ -255,14 +267,13 @@ TEST(JsonReader, ReadsRandomNumberLiteralsLikeFromChars) {
 // The strtod form that standard libraries without from_chars for double use, forced here: the
 // same bits on the hard literals, the same range ends.
 TEST(DecimalToDouble, StrtodFormGivesTheCorrectlyRoundedDouble) {
-  for (const char* literal : kHardLiterals) {
-    const char* const last = literal + std::strlen(literal);
-    double expected = 0, value = 0;
-    ASSERT_EQ(decimalToDouble(literal, last, expected).ec, std::errc()) << literal;
-    const std::from_chars_result result = decimalToDoubleStrtod(literal, last, value);
-    EXPECT_EQ(result.ec, std::errc()) << literal;
-    EXPECT_EQ(result.ptr, last) << literal;
-    EXPECT_EQ(std::bit_cast<uint64_t>(value), std::bit_cast<uint64_t>(expected)) << literal;
+  for (const HardLiteral& literal : kHardLiterals) {
+    const char* const last = literal.text + std::strlen(literal.text);
+    double value = 0;
+    const std::from_chars_result result = decimalToDoubleStrtod(literal.text, last, value);
+    EXPECT_EQ(result.ec, std::errc()) << literal.text;
+    EXPECT_EQ(result.ptr, last) << literal.text;
+    EXPECT_EQ(std::bit_cast<uint64_t>(value), literal.bits) << literal.text;
   }
   struct Case {
     const char* text;

@@ -1,0 +1,54 @@
+#!/usr/bin/env node
+// Checks a Windows add-on built with mingw-w64, from what `objdump -p` reads in its headers: it
+// imports no DLL beyond the system's own and node.exe (the C++ and thread runtimes are linked
+// in), exports only the module registration, and carries no symbol table (stripped).
+//   node tools/windows_binary.js FILE.node
+'use strict';
+const { execFileSync } = require('node:child_process');
+
+const OBJDUMP = 'x86_64-w64-mingw32-objdump';
+// DLLs every Windows installation has; node.exe is the host the Node-API functions come from.
+const ALLOWED_DLLS = new Set(['kernel32.dll', 'msvcrt.dll', 'advapi32.dll', 'bcrypt.dll',
+  'ntdll.dll', 'user32.dll', 'ws2_32.dll', 'node.exe']);
+const EXPORTS = ['napi_register_module_v1'];
+
+function describeWindowsBinary(file) {
+  const headers = execFileSync(OBJDUMP, ['-p', file], { encoding: 'utf8' });
+  const dlls = [...headers.matchAll(/^\s*DLL Name: (\S+)/gm)].map((m) => m[1]);
+  const table = headers.split('[Ordinal/Name Pointer] Table')[1] ?? '';
+  const exports = [...table.matchAll(/^\s*\[\s*\d+\] (\S+)/gm)].map((m) => m[1]);
+  // The file header's characteristics, one flag a line.
+  const stripped = /^\s*symbols stripped$/m.test(headers);
+  return { dlls, exports, stripped };
+}
+
+// The faults found, empty when the binary is as shipped binaries must be.
+function windowsBinaryFaults({ dlls, exports, stripped }) {
+  const faults = [];
+  const extra = dlls.filter((dll) => !ALLOWED_DLLS.has(dll.toLowerCase()));
+  if (extra.length) faults.push(`imports DLLs a Windows machine may lack: ${extra.join(', ')}`);
+  if (!dlls.some((dll) => dll.toLowerCase() === 'node.exe')) faults.push('does not import node.exe');
+  if (exports.join() !== EXPORTS.join()) faults.push(`exports ${exports.join(', ') || 'nothing'}`);
+  if (!stripped) faults.push('is not stripped');
+  return faults;
+}
+
+function checkWindowsBinary(file) {
+  const description = describeWindowsBinary(file);
+  const faults = windowsBinaryFaults(description);
+  if (faults.length) throw new Error(`${file}: ${faults.join('; ')}`);
+  return description;
+}
+
+module.exports = { checkWindowsBinary };
+
+if (require.main === module) {
+  const file = process.argv[2];
+  try {
+    const { dlls, exports } = checkWindowsBinary(file);
+    console.log(`${file}: imports ${dlls.join(', ')}; exports ${exports.join(', ')}; stripped`);
+  } catch (error) {
+    console.error(error.message);
+    process.exit(1);
+  }
+}
