@@ -20,24 +20,25 @@ legs=("$@")
 unit_tests() {
   local dir="$1"
   shift
-  node tools/build.js --tests --build-dir="$dir" "$@" >"$dir.log" 2>&1 || {
-    tail -n 40 "$dir.log"
+  mkdir -p "$dir"
+  node tools/build.js --tests --build-dir="$dir" "$@" >"$dir/build.log" 2>&1 || {
+    tail -n 40 "$dir/build.log"
     return 1
   }
   ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --no-tests=error \
-    >"$dir.ctest.log" 2>&1 || {
-    grep -v -E '^ *(Start |[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed)' "$dir.ctest.log" | tail -n 80
+    >"$dir/ctest.log" 2>&1 || {
+    grep -v -E '^ *(Start |[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed)' "$dir/ctest.log" | tail -n 80
     return 1
   }
-  grep -E 'tests passed' "$dir.ctest.log"
+  grep -E 'tests passed' "$dir/ctest.log"
 }
 
 node_tests() {
-  TV_ADDON_BUILD_DIR="$1" node --test test/node/ >"$1.node-test.log" 2>&1 || {
-    tail -n 60 "$1.node-test.log"
+  TV_ADDON_BUILD_DIR="$1" node --test test/node/ >"$1/node-test.log" 2>&1 || {
+    tail -n 60 "$1/node-test.log"
     return 1
   }
-  grep -E '^# (pass|fail)' "$1.node-test.log"
+  grep -E '^# (pass|fail)' "$1/node-test.log"
 }
 
 for leg in "${legs[@]}"; do
@@ -54,10 +55,11 @@ for leg in "${legs[@]}"; do
       node_tests build-libcxx
       ;;
     mingw)
+      mkdir -p build-mingw
       node tools/build.js --build-dir=build-mingw \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-x86_64.cmake" \
-        >build-mingw.log 2>&1 || {
-        tail -n 40 build-mingw.log
+        >build-mingw/build.log 2>&1 || {
+        tail -n 40 build-mingw/build.log
         exit 1
       }
       node tools/windows_binary.js build-mingw/tambervelle_native.node
