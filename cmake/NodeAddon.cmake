@@ -56,6 +56,7 @@ function(tv_node_addon target)
       target_link_options(${target} PRIVATE /DELAYLOAD:node.exe)
     else()
       # The C++ and thread runtimes linked in: no DLL beyond the system's and node.exe.
+      target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src/windows/thread_exit_destructors.cpp)
       target_link_options(${target} PRIVATE -static $<${strip}:-s>)
     endif()
   elseif(APPLE)
