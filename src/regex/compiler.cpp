@@ -1,7 +1,10 @@
 #include "regex/compiler.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
+
+#include "regex/closure.h"
 
 namespace tv::regex {
 
@@ -189,20 +192,92 @@ class Compiler {
     return outHole(split);
   }
 
-  Fragment star(const Node& child, bool greedy) {
-    const uint32_t split = emit(Op::kSplit);
+  // One iteration of a repeated part, split by whether it consumed text. Leftmost-first order
+  // is the order of a backtracking search, and there an iteration (past the required ones)
+  // that matched the empty text ends the loop: it goes on after the loop instead of trying
+  // another iteration, with the preference it had among the iteration's paths. An automaton
+  // state cannot tell where its iteration began, so the states reachable from the body's
+  // start without consuming are copied: the copies stand for "nothing consumed yet", and
+  // their consuming instructions lead into the original body. The copy of the body's end is
+  // then the empty exit. A body that cannot match the empty text is not copied.
+  struct Iteration {
+    uint32_t start = 0;
+    std::vector<uint32_t> consumed;  // holes reached after consuming text
+    std::vector<uint32_t> empty;     // holes reached without consuming
+  };
+
+  Iteration iteration(const Node& child, bool endsLoopWhenEmpty) {
+    const auto first = static_cast<uint32_t>(program_.insts.size());
     Fragment body = compile(child);
     if (tooBig_) return {};
-    patch(body.holes, split);
-    return {split, {setLoopSplit(split, body.start, greedy)}};
+    // Only the forward program ranks matches; the reverse one only needs the same language.
+    if (!endsLoopWhenEmpty || direction_ == Direction::kReverse) {
+      return {body.start, std::move(body.holes), {}};
+    }
+    const uint32_t end = emit(Op::kJump);
+    if (tooBig_) return {};
+    patch(body.holes, end);
+    const std::vector<uint32_t> region = reachableWithoutConsuming(body.start, first, end);
+    if (std::find(region.begin(), region.end(), end) == region.end()) {
+      program_.insts.pop_back();  // the end marker; the holes are patched again later
+      return {body.start, std::move(body.holes), {}};
+    }
+    // The body's instructions are first..end: copies are found by the offset from first.
+    std::vector<uint32_t> copyOf(end - first + 1, 0);
+    for (uint32_t pc : region) {
+      const Inst original = program_.insts[pc];
+      const uint32_t copy = emit(original.op, original.arg, original.assertion);
+      program_.insts[copy].out = original.out;
+      copyOf[pc - first] = copy;
+    }
+    if (tooBig_) return {};
+    for (uint32_t pc : region) {
+      Inst& copy = program_.insts[copyOf[pc - first]];
+      if (copy.op == Op::kChar || copy.op == Op::kClass || pc == end) continue;
+      copy.out = copyOf[copy.out - first];
+      if (copy.op == Op::kSplit) copy.arg = copyOf[copy.arg - first];
+    }
+    return {copyOf[body.start - first], {outHole(end)}, {outHole(copyOf[end - first])}};
   }
 
+  // The states of the piece first..end reachable from `start` by edges that consume nothing
+  // (assertions taken as holding), consuming states and `end` included; the walk does not go
+  // past them.
+  std::vector<uint32_t> reachableWithoutConsuming(uint32_t start, uint32_t first, uint32_t end) {
+    std::vector<uint32_t> region;
+    std::vector<bool> seen(end - first + 1, false);
+    std::vector<uint32_t> stack{start};
+    followEmptyEdges(
+        program_.insts, stack,
+        [&](uint32_t pc) {
+          if (seen[pc - first]) return false;
+          seen[pc - first] = true;
+          region.push_back(pc);
+          return pc != end;
+        },
+        [](Assertion) { return true; }, [](uint32_t, const Inst&) {});
+    return region;
+  }
+
+  // The repeated part's entry: a split whose exit and empty iterations leave the loop, and
+  // whose iterations that consumed come back to it.
+  Fragment star(const Node& child, bool greedy) {
+    const uint32_t split = emit(Op::kSplit);
+    Iteration body = iteration(child, true);
+    if (tooBig_) return {};
+    patch(body.consumed, split);
+    body.empty.push_back(setLoopSplit(split, body.start, greedy));
+    return {split, std::move(body.empty)};
+  }
+
+  // As star, entered at the first iteration instead of the split.
   Fragment plus(const Node& child, bool greedy) {
-    Fragment body = compile(child);
+    Iteration body = iteration(child, true);
     const uint32_t split = emit(Op::kSplit);
     if (tooBig_) return {};
-    patch(body.holes, split);
-    return {body.start, {setLoopSplit(split, body.start, greedy)}};
+    patch(body.consumed, split);
+    body.empty.push_back(setLoopSplit(split, body.start, greedy));
+    return {body.start, std::move(body.empty)};
   }
 
   Fragment compileRepeat(const Node& node) {
@@ -214,8 +289,10 @@ class Compiler {
     if (min == 1 && max == kUnbounded) return plus(child, node.greedy);
 
     // min copies (the last one looping when unbounded), then max-min nested optional copies.
+    // From the min-th iteration on, one that matched the empty text leaves the repetition.
     Fragment whole;
     bool haveWhole = false;
+    std::vector<uint32_t> exits;
     auto chain = [&](Fragment next) {
       if (haveWhole) {
         patch(whole.holes, next.start);
@@ -225,19 +302,24 @@ class Compiler {
         haveWhole = true;
       }
     };
-    const uint32_t fixedCopies = max == kUnbounded ? min - 1 : min;
-    for (uint32_t i = 0; i < fixedCopies && !tooBig_; ++i) chain(compile(child));
+    const uint32_t plainCopies = min > 0 ? min - 1 : 0;
+    for (uint32_t i = 0; i < plainCopies && !tooBig_; ++i) chain(compile(child));
     if (max == kUnbounded) {
       chain(plus(child, node.greedy));
       return whole;
     }
-    std::vector<uint32_t> exits;
+    if (min > 0 && !tooBig_) {
+      Iteration last = iteration(child, min < max);
+      append(exits, last.empty);
+      chain({last.start, std::move(last.consumed)});
+    }
     for (uint32_t i = min; i < max && !tooBig_; ++i) {
       const uint32_t split = emit(Op::kSplit);
-      Fragment body = compile(child);
+      Iteration body = iteration(child, i + 1 < max);
       if (tooBig_) break;
       exits.push_back(setLoopSplit(split, body.start, node.greedy));
-      chain({split, std::move(body.holes)});
+      append(exits, body.empty);
+      chain({split, std::move(body.consumed)});
     }
     append(whole.holes, exits);
     return whole;

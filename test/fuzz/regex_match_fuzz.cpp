@@ -3,7 +3,9 @@
 // the whole input serves as both). The search is repeated from the end of each match, the way
 // replaceAll walks the text, so that later starting points are compared too; replaceAll must
 // replace exactly the matches of that walk, and the match iterator (the one pass replaceAll
-// takes over long texts) must find them, whatever the size of its blocks.
+// takes over long texts) must find them, whatever the size of its blocks. On short texts the
+// Pike VM must also agree with the tree-walking backtracker that defines leftmost-first order,
+// wherever that one finishes within its steps.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,9 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "cpp/regex/backtrack_reference.h"
 #include "fuzz_checks.h"
 #include "regex/engines.h"
 #include "regex/match_iterator.h"
+#include "regex/parser.h"
 #include "regex/regex.h"
 #include "unicode/utf8.h"
 
@@ -25,8 +29,10 @@ using tv::regex::Match;
 using tv::regex::Program;
 using tv::regex::Regex;
 using tv::regex::SearchOptions;
+using tv::regex::testing::BacktrackReference;
 
 constexpr int kMaxComparedSearches = 64;
+constexpr size_t kMaxReferenceText = 64;
 
 bool sameSpan(const std::optional<Match>& a, const std::optional<Match>& b) {
   if (a.has_value() != b.has_value()) return false;
@@ -39,10 +45,15 @@ size_t nextBoundary(std::string_view text, size_t at) {
   return at + (length == 0 ? 1 : length);
 }
 
-std::optional<Match> compareAt(const Regex& regex, std::string_view text, size_t from) {
+std::optional<Match> compareAt(const Regex& regex, std::string_view text, size_t from,
+                               BacktrackReference* reference) {
   const Program& program = regex.program();
   const std::optional<Match> expected =
       tv::regex::searchWith(Engine::kPikeVm, program, text, from, {.usePrefilter = false});
+  if (reference) {
+    const std::optional<Match> defined = reference->find(from);
+    if (!reference->exhausted()) TV_FUZZ_CHECK(sameSpan(defined, expected));
+  }
   if (expected) {
     TV_FUZZ_CHECK(from <= expected->begin && expected->begin <= expected->end);
     TV_FUZZ_CHECK(expected->end <= text.size());
@@ -81,8 +92,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tv::Result<Regex> compiled = Regex::compile(pattern);
   if (!compiled) return 0;
   const Regex& regex = *compiled;
+  tv::Result<tv::regex::ParsedPattern> parsed = tv::regex::parsePattern(pattern);
+  TV_FUZZ_CHECK(parsed.ok());
+  std::optional<BacktrackReference> reference;
+  if (text.size() <= kMaxReferenceText) reference.emplace(*parsed->root, text, 20000);
+  BacktrackReference* const defined = reference ? &*reference : nullptr;
 
-  const std::optional<Match> first = compareAt(regex, text, 0);
+  const std::optional<Match> first = compareAt(regex, text, 0, defined);
   TV_FUZZ_CHECK(regex.isMatch(text) == first.has_value());
 
   // Walk the matches as replaceAll does, comparing every engine at the first starting points
@@ -95,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int step = 0;; ++step) {
     const std::optional<Match> match =
         step < kMaxComparedSearches
-            ? compareAt(regex, text, from)
+            ? compareAt(regex, text, from, defined)
             : tv::regex::searchWith(Engine::kPikeVm, regex.program(), text, from, {});
     if (!match) break;
     if (match->begin == match->end && match->begin == lastEnd) {

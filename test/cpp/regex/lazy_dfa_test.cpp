@@ -18,14 +18,13 @@
 #include "regex/program.h"
 #include "regex/regex.h"
 #include "regex/text_input.h"
+#include "search_helpers.h"
 
 namespace tv::regex {
 namespace {
 
-std::string describe(const std::optional<Match>& match) {
-  if (!match) return "none";
-  return std::to_string(match->begin) + "-" + std::to_string(match->end);
-}
+using testing::describe;
+using testing::reversedProgram;
 
 std::string describe(const SpanSearch& span) {
   return span.answer == SpanDfa::Answer::kMatch ? describe(span.match) : "none";
@@ -33,14 +32,6 @@ std::string describe(const SpanSearch& span) {
 
 std::optional<Match> pikeVm(const Program& program, std::string_view text, size_t from) {
   return searchWith(Engine::kPikeVm, program, text, from, {.usePrefilter = false});
-}
-
-Program reversedProgram(std::string_view pattern) {
-  Result<ParsedPattern> parsed = parsePattern(pattern);
-  EXPECT_TRUE(parsed.ok());
-  Result<Program> reverse = compileProgram(*parsed, pattern, Direction::kReverse);
-  EXPECT_TRUE(reverse.ok());
-  return std::move(*reverse);
 }
 
 class Generator {
