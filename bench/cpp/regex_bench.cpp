@@ -3,7 +3,7 @@
 // accented word in them, replaceAll over a line with three matches, and masking rules over
 // short keys. Then patterns whose DFAs are too large to build whole, and replaceAll where every
 // match leaves a thread alive to the end of the text, over 1 MB texts: bytes/s divided by 10^9
-// is bytes per ns.
+// is bytes per ns. Last, the compile time of patterns with large counted repetitions.
 
 #include <benchmark/benchmark.h>
 
@@ -92,5 +92,17 @@ BENCHMARK_CAPTURE(replaceAll, letter_1m, "[a-z]", kMegabyteOfA);
 BENCHMARK_CAPTURE(matchKeys, caseless_card, "(?i)card");
 BENCHMARK_CAPTURE(matchKeys, password, "password");
 BENCHMARK_CAPTURE(matchKeys, caseless_token_or_secret, "(?i)(?:token|secret|api[-_]?key)");
+
+// Compiling a pattern: one copy of the repeated part per count, the class kept once.
+void compilePattern(benchmark::State& state, const char* pattern) {
+  if (!Regex::compile(pattern).ok()) state.SkipWithError("pattern rejected");
+  for (auto _ : state) benchmark::DoNotOptimize(Regex::compile(pattern));
+}
+
+BENCHMARK_CAPTURE(compilePattern, any_1_2500, "^.{1,2500}")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(compilePattern, lower_1_5000, "[a-z]{1,5000}")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(compilePattern, a_1_20000, "a{1,20000}")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(compilePattern, caseless_2_3000, "(?i)[a-z\xC3\xA4]{2,3000}")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

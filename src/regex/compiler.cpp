@@ -87,6 +87,8 @@ class Compiler {
     patch(body.holes, match);
     program_.start = body.start;
     skipJumps();
+    // The size limit counted the instructions as they are kept: without spare capacity.
+    program_.insts.shrink_to_fit();
     return true;
   }
 

@@ -9,8 +9,10 @@
 
 namespace tv::regex {
 
-inline constexpr int kMaxNesting = 250;            // groups and classes, counted together
-inline constexpr uint32_t kMaxRepeatCount = 1000;  // bound of {n,m}
+inline constexpr int kMaxNesting = 250;  // groups and classes, counted together
+// Bound of {n,m}. A larger count could never fit: every copy of the repeated part takes at
+// least one instruction, so the program size limit (compiler.h) rejects it first.
+inline constexpr uint32_t kMaxRepeatCount = 1000000;
 
 struct ParsedPattern {
   NodePtr root;

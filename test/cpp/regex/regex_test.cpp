@@ -77,7 +77,7 @@ TEST(RegexSyntax, RejectsWithAMessage) {
       {"a**", "nested repetition operator at offset 2"},
       {"a{2}{3}", "nested repetition operator at offset 4"},
       {"a*+", "possessive repetition is not supported at offset 2"},
-      {"a{1001}", "repetition count above 1000 at offset 1"},
+      {"a{1000001}", "repetition count above 1000000 at offset 1"},
       {"a{5,2}", "invalid repetition range (maximum below minimum) at offset 1"},
       {"(?=a)", "look-around is not supported at offset 0"},
       {"(?!a)", "look-around is not supported at offset 0"},
