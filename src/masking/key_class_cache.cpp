@@ -77,10 +77,12 @@ KeyClass KeyClassCache::classify(std::string_view key, const MaskingContext& con
   const bool trivial = context.maskRules.empty() && context.sensitiveNames->empty();
   if (trivial || key.size() > kMaxCachedKey) return classifyKey(key, context);
   if (!filledFor(context) || slots_.empty() || used_ >= kMaxUsed) {
+    // Emptied before it is marked as filled for the context: a failed allocation in clear()
+    // must not leave another context's classes looking valid.
+    clear();
     config_ = context.config;
     names_ = context.sensitiveNames;
     rules_ = context.maskRules.data();
-    clear();
   }
 
   const KeyHead head = headOf(key);
@@ -90,8 +92,12 @@ KeyClass KeyClassCache::classify(std::string_view key, const MaskingContext& con
        i = (i + 1) & (kSlots - 1)) {
     Slot& slot = slots_[i];
     if (slot.keySize == kUnused) {
-      slot = {head, size, static_cast<uint32_t>(tails_.size()), classifyKey(key, context)};
+      // The class and the tail first, the slot last: after a failed allocation no slot points
+      // at tail bytes that are not there.
+      const KeyClass keyClass = classifyKey(key, context);
+      const auto tailOffset = static_cast<uint32_t>(tails_.size());
       tails_.append(tail);
+      slot = {head, size, tailOffset, keyClass};
       ++used_;
       return slot.keyClass;
     }

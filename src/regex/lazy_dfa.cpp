@@ -13,6 +13,14 @@ constexpr size_t kNoClearYet = SIZE_MAX;
 // What a cached state costs besides its NFA states: the key, its place in the map, the lists.
 constexpr size_t kStateOverhead = sizeof(DfaKey) + 64;
 
+// Room for `extra` more items, growing by doubling as push_back would.
+template <typename T>
+void makeRoom(std::vector<T>& items, size_t extra) {
+  if (items.capacity() - items.size() < extra) {
+    items.reserve(std::max(items.size() + extra, 2 * items.capacity()));
+  }
+}
+
 }  // namespace
 
 size_t LazyDfa::KeyHash::operator()(const DfaKey& key) const {
@@ -70,6 +78,11 @@ uint32_t LazyDfa::intern(DfaKey key, uint32_t* current, size_t bytesRead) {
   }
   const uint32_t id = static_cast<uint32_t>(keys_.size());
   if (size_t{id + 1} * rowWidth_ > kRowMask) return kGiveUp;
+  // Every allocation comes before the first change: one that fails leaves the DFA as it was,
+  // the thread's cache keeps serving later searches.
+  makeRoom(keys_, 1);
+  makeRoom(matchesBefore_, 1);
+  makeRoom(table_, rowWidth_);
   const auto [it, added] = ids_.emplace(std::move(key), id);
   keys_.push_back(&it->first);
   matchesBefore_.push_back(0);

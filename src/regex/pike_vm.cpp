@@ -18,12 +18,11 @@ struct ThreadList {
   std::vector<size_t> starts;
   uint32_t size = 0;
 
+  // Each list is grown on its own: after a failed allocation they may differ in size.
   void prepare(size_t stateCount) {
-    if (slotOf.size() < stateCount) {
-      slotOf.resize(stateCount);
-      states.resize(stateCount);
-      starts.resize(stateCount);
-    }
+    if (slotOf.size() < stateCount) slotOf.resize(stateCount);
+    if (states.size() < stateCount) states.resize(stateCount);
+    if (starts.size() < stateCount) starts.resize(stateCount);
     size = 0;
   }
   bool contains(uint32_t state) const {
@@ -56,6 +55,8 @@ class PikeVm {
     ThreadList* next = &scratch_.lists[1];
     current->prepare(insts_.size());
     next->prepare(insts_.size());
+    // Left over only when a failed allocation ended the last search halfway.
+    scratch_.stack.clear();
     const Prefilter* prefilter =
         options.usePrefilter && !options.anchored && program_.prefilter.narrowsStarts()
             ? &program_.prefilter
