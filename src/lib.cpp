@@ -3,12 +3,19 @@
 #include <node_api.h>
 
 #include <array>
+#include <new>
 #include <string>
 #include <string_view>
 
 #include "boundary/call_error.h"
 #include "boundary/callbacks.h"
+#include "boundary/guarded_callback.h"
 #include "boundary/throw_call_error.h"
+
+#ifdef TV_ALLOCATION_FAILURE_HOOK
+// Only in the test build of the add-on that makes allocations fail on demand.
+#include "allocation_failure_hook.h"
+#endif
 
 namespace {
 
@@ -22,11 +29,13 @@ struct ExportRow {
 };
 
 constexpr std::array<ExportRow, 5> kExportTable = {{
-    {"ping", "ping", ping},
-    {"fastSerialize", "fast_serialize", fast_serialize},
-    {"configureNative", "configure_native", configure_native},
-    {"fastSerializeFromJson", "fast_serialize_from_json", fast_serialize_from_json},
-    {"fastSerializeFromJsonDual", "fast_serialize_from_json_dual", fast_serialize_from_json_dual},
+    {"ping", "ping", guardedCallback<ping>},
+    {"fastSerialize", "fast_serialize", guardedCallback<fast_serialize>},
+    {"configureNative", "configure_native", guardedCallback<configure_native>},
+    {"fastSerializeFromJson", "fast_serialize_from_json",
+     guardedCallback<fast_serialize_from_json>},
+    {"fastSerializeFromJsonDual", "fast_serialize_from_json_dual",
+     guardedCallback<fast_serialize_from_json_dual>},
 }};
 
 // A failure is thrown into the host and the caller goes on with the next row, so the load
@@ -53,6 +62,13 @@ void registerExport(napi_env env, napi_value exports, const ExportRow& row) {
 }  // namespace
 
 extern "C" NAPI_MODULE_EXPORT napi_value napi_register_module_v1(napi_env env, napi_value exports) {
-  for (const ExportRow& row : kExportTable) registerExport(env, exports, row);
+  try {
+    for (const ExportRow& row : kExportTable) registerExport(env, exports, row);
+#ifdef TV_ALLOCATION_FAILURE_HOOK
+    registerAllocationFailureHook(env, exports);
+#endif
+  } catch (const std::bad_alloc&) {
+    throwNativeFailure(env, kOutOfMemoryCode, "Not enough memory to load the add-on");
+  }
   return exports;
 }

@@ -17,18 +17,25 @@ bool isErrorObject(napi_env env, napi_value value) {
   return value != nullptr && napi_is_error(env, value, &isError) == napi_ok && isError;
 }
 
-void throwNewError(napi_env env, const CallError& error) {
-  const std::string_view code = statusCodeText(error.status);
+void throwNewError(napi_env env, std::string_view code, std::string_view message) {
   napi_value codeText = nullptr;
   napi_value messageText = nullptr;
   napi_value thrown = nullptr;
   if (napi_create_string_utf8(env, code.data(), code.size(), &codeText) != napi_ok) return;
-  if (napi_create_string_utf8(env, error.message.data(), error.message.size(), &messageText) !=
-      napi_ok) {
+  if (napi_create_string_utf8(env, message.data(), message.size(), &messageText) != napi_ok) {
     return;
   }
   if (napi_create_error(env, codeText, messageText, &thrown) != napi_ok) return;
   napi_throw(env, thrown);
+}
+
+// An exception already pending in the host is thrown again, and stays the call's outcome.
+bool rethrowPending(napi_env env) {
+  bool pending = false;
+  if (napi_is_exception_pending(env, &pending) != napi_ok || !pending) return false;
+  napi_value exception = nullptr;
+  if (napi_get_and_clear_last_exception(env, &exception) == napi_ok) napi_throw(env, exception);
+  return true;
 }
 
 }  // namespace
@@ -39,18 +46,17 @@ void throwCallError(napi_env env, const CallError& error) {
 
   if (error.status == StatusCode::PendingException) return;
 
-  bool pending = false;
-  if (napi_is_exception_pending(env, &pending) == napi_ok && pending) {
-    napi_value exception = nullptr;
-    if (napi_get_and_clear_last_exception(env, &exception) == napi_ok) napi_throw(env, exception);
-    return;
-  }
+  if (rethrowPending(env)) return;
 
   if (isErrorObject(env, caught)) {
     napi_throw(env, caught);
     return;
   }
-  throwNewError(env, error);
+  throwNewError(env, statusCodeText(error.status), error.message);
+}
+
+void throwNativeFailure(napi_env env, std::string_view code, std::string_view message) noexcept {
+  if (!rethrowPending(env)) throwNewError(env, code, message);
 }
 
 }  // namespace tv::boundary
