@@ -48,6 +48,56 @@ size_t minimumLength(const Node& node) {
   return 0;
 }
 
+// The most bytes any match takes, or kNoBound.
+constexpr size_t kNoBound = Prefilter::kNoBound;
+
+size_t addBounded(size_t a, size_t b) {
+  return a == kNoBound || b == kNoBound || a + b < a ? kNoBound : a + b;
+}
+
+size_t utf8Length(char32_t c) {
+  if (c >= kInvalidChar) return 1;  // one invalid byte
+  return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+// In bytes, or in characters when `inCharacters`.
+size_t maximumLength(const Node& node, bool inCharacters) {
+  switch (node.kind) {
+    case NodeKind::kEmpty:
+    case NodeKind::kAssertion:
+      return 0;
+    case NodeKind::kLiteral:
+      return inCharacters ? 1 : utf8Length(node.codePoint);
+    case NodeKind::kClass: {
+      const auto& ranges = node.charClass.ranges();
+      return inCharacters || ranges.empty() ? 1 : utf8Length(ranges.back().last);
+    }
+    case NodeKind::kCapture:
+      return maximumLength(*node.children[0], inCharacters);
+    case NodeKind::kConcat: {
+      size_t sum = 0;
+      for (const NodePtr& child : node.children) {
+        sum = addBounded(sum, maximumLength(*child, inCharacters));
+      }
+      return sum;
+    }
+    case NodeKind::kAlternate: {
+      size_t most = 0;
+      for (const NodePtr& child : node.children) {
+        most = std::max(most, maximumLength(*child, inCharacters));
+      }
+      return most;
+    }
+    case NodeKind::kRepeat: {
+      const size_t each = maximumLength(*node.children[0], inCharacters);
+      if (each == 0 || node.max == 0) return 0;
+      if (node.max == kUnbounded || each == kNoBound || each > kNoBound / node.max) return kNoBound;
+      return each * node.max;
+    }
+  }
+  return kNoBound;
+}
+
 bool isLowerAscii(unsigned char c) {
   return c >= 'a' && c <= 'z';
 }
@@ -177,6 +227,9 @@ struct FixedString {
   bool caseless = false;      // some ASCII letters match in either case
   bool conditional = false;   // has assertions: the string alone does not imply a match
   bool exactLetters = false;  // some ASCII letters must match in their case
+  // The most bytes, and characters, a match holds before it, or kNoBound.
+  size_t before = 0;
+  size_t charactersBefore = 0;
 };
 
 FixedString join(FixedString a, const FixedString& b) {
@@ -278,38 +331,63 @@ FixedString repetitionEdge(const Node& node, bool atEnd) {
   return atEnd ? requiredSuffix(body) : requiredPrefix(body);
 }
 
-// Literals that every match of `node` contains. In a concatenation, the fixed parts join the
-// literals that the parts between them begin and end with.
-void collectRequired(const Node& node, std::vector<FixedString>& out) {
+// Where a part of a pattern can begin at the latest, counted from the start of the match.
+struct Reach {
+  size_t bytes = 0;
+  size_t characters = 0;
+
+  Reach after(const Node& node) const {
+    return {addBounded(bytes, maximumLength(node, false)),
+            addBounded(characters, maximumLength(node, true))};
+  }
+};
+
+FixedString placedAt(FixedString fixed, Reach reach) {
+  fixed.before = reach.bytes;
+  fixed.charactersBefore = reach.characters;
+  return fixed;
+}
+
+// Literals that every match of `node` contains, with how far into the match each can begin
+// when a match of `node` begins at `reach` at the latest. In a concatenation, the fixed parts
+// join the literals that the parts between them begin and end with; a literal that ends a part
+// is placed where the part ends at the latest, which is later than it begins.
+void collectRequired(const Node& node, Reach reach, std::vector<FixedString>& out) {
   switch (node.kind) {
     case NodeKind::kConcat: {
-      FixedString run;
+      FixedString run = placedAt({}, reach);
       for (const NodePtr& child : node.children) {
+        if (run.bytes.empty()) run = placedAt(std::move(run), reach);
         if (std::optional<FixedString> part = fixedString(*child)) {
           run = join(std::move(run), *part);
+          reach = reach.after(*child);
           continue;
         }
         run = join(std::move(run), requiredPrefix(*child));
         if (!run.bytes.empty()) out.push_back(run);
-        collectRequired(*child, out);
-        run = requiredSuffix(*child);
+        collectRequired(*child, reach, out);
+        reach = reach.after(*child);
+        run = placedAt(requiredSuffix(*child), reach);
       }
       if (!run.bytes.empty()) out.push_back(run);
       return;
     }
     case NodeKind::kCapture:
-      collectRequired(*node.children[0], out);
+      collectRequired(*node.children[0], reach, out);
       return;
     case NodeKind::kRepeat:
+      // The first repetition holds the literal, and begins where the repetition does.
       if (node.min == 0) return;
       if (fixedString(*node.children[0])) {
-        out.push_back(repetitionEdge(node, false));
+        out.push_back(placedAt(repetitionEdge(node, false), reach));
       } else {
-        collectRequired(*node.children[0], out);
+        collectRequired(*node.children[0], reach, out);
       }
       return;
     default:
-      if (std::optional<FixedString> fixed = fixedString(node)) out.push_back(*fixed);
+      if (std::optional<FixedString> fixed = fixedString(node)) {
+        out.push_back(placedAt(*fixed, reach));
+      }
       return;
   }
 }
@@ -373,6 +451,8 @@ std::string storedBytes(FixedString fixed) {
 }
 
 void setLiteral(Prefilter& prefilter, FixedString fixed, bool isPrefix) {
+  prefilter.literalMaxOffset = isPrefix ? 0 : fixed.before;
+  prefilter.literalMaxCharactersBefore = isPrefix ? 0 : fixed.charactersBefore;
   prefilter.literalCaseless = fixed.caseless;
   prefilter.literal = storedBytes(std::move(fixed));
   prefilter.hasLiteral = true;
@@ -479,7 +559,7 @@ Prefilter buildPrefilter(const Node& root, const Program& program) {
     prefilter.literalIsWholePattern = exact;
   } else {
     std::vector<FixedString> required;
-    collectRequired(root, required);
+    collectRequired(root, {}, required);
     FixedString prefix = requiredPrefix(root);
     // Longer literals reject more texts; at equal length an exact-case one is cheaper to find.
     auto better = [](const FixedString& a, const FixedString& b) {

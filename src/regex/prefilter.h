@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,11 @@ struct Prefilter {
   bool literalCaseless = false;
   bool literalIsPrefix = false;        // every match begins with the literal
   bool literalIsWholePattern = false;  // the pattern matches exactly the literal, nothing else
+  // The most bytes a match holds before its literal begins, or kNoBound: no match begins
+  // further than this before the first occurrence of the literal after it.
+  static constexpr size_t kNoBound = SIZE_MAX;
+  size_t literalMaxOffset = kNoBound;
+  size_t literalMaxCharactersBefore = kNoBound;  // the same in characters
 
   // Another literal that every match contains, not within `literal`: texts where `literal` is
   // found but not `guard` are rejected too. Stored and compared as `literal` is.

@@ -150,7 +150,12 @@ class SpanDfaBuilder {
 
 std::optional<SpanDfa> SpanDfa::build(const Program& program, Kind kind) {
   if (program.insts.size() > kMaxInsts) return std::nullopt;
-  return SpanDfaBuilder(program, kind).run();
+  std::optional<SpanDfa> dfa = SpanDfaBuilder(program, kind).run();
+  if (!dfa || kind != Kind::kFindEnd) return dfa;
+  const Prefilter& prefilter = program.prefilter;
+  if (prefilter.useFirstBytes) dfa->starts_ = StartSet::of(prefilter.firstBytes);
+  dfa->window_ = LiteralWindow::of(prefilter);
+  return dfa;
 }
 
 size_t SpanDfa::stateOf(Row row) const {
@@ -211,6 +216,71 @@ bool SpanDfa::isStart(Row row) const {
   return row == initial_[0] || row == initial_[1] || row == initial_[2] || row == initial_[3];
 }
 
+// The first position at or after `pos` (a character boundary) where a match can begin, or
+// npos.
+size_t SpanDfa::nextCandidate(std::string_view text, size_t pos,
+                              LiteralWindow::Cursor& cursor) const {
+  return window_.usable() ? window_.next(text, pos, starts_, cursor) : starts_.next(text, pos);
+}
+
+// Starts at the first position where a match can begin, and whenever no attempt is alive any
+// more (the start state again) jumps to the next one: the bytes in between cannot begin a
+// match, and the start state's row for the character before the candidate is where reading
+// every byte would have been. A candidate right after the start state is read on in place
+// (the row is already that of its context). A match, the end, or a character the DFAs give
+// up at hands the rest to the plain scan, from the same state.
+template <bool kStopAtMatch>
+SpanDfa::Found SpanDfa::scanFromCandidates(std::string_view text, size_t from) const {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t size = text.size();
+  const Row flagged = flagged_;
+  const uint8_t* groupOf = groupOf_.data();
+  const bool readsAll = alphabet_.coversNonAscii();
+  // The context of a candidate, inline when the byte before it is ASCII.
+  const auto initialAt = [&](size_t at) {
+    return initial_[at > 0 && bytes[at - 1] < 0x80 ? contextAfter(bytes[at - 1])
+                                                   : contextBefore(text, at)];
+  };
+  LiteralWindow::Cursor cursor;
+  size_t pos = nextCandidate(text, from, cursor);
+  if (pos == std::string_view::npos) return {Answer::kNoMatch, 0};
+  Row row = initialAt(pos);
+  size_t jumps = 0;
+  while (pos < size) {
+    size_t length = 1;
+    Row next;
+    if (bytes[pos] < DfaAlphabet::kAsciiColumns) [[likely]] {
+      next = reinterpret_cast<Row>(row[groupOf[bytes[pos]]]);
+    } else {
+      if (!readsAll) break;
+      const TextChar c = charAt(text, pos);
+      next = reinterpret_cast<Row>(row[groupOf[alphabet_.columnOf(c.codePoint)]]);
+      length = c.length;
+    }
+    if (next >= flagged) break;
+    row = next;
+    pos += length;
+    if (isStart(row)) {
+      const size_t candidate = nextCandidate(text, pos, cursor);
+      if (candidate == std::string_view::npos) return {Answer::kNoMatch, 0};
+      if (candidate == pos) continue;
+      // Where candidates lie close together, the jumps cost more than reading every byte.
+      if (++jumps > kDenseJumps && candidate - from < jumps * kDenseGap) {
+        return scanTwoChains<kStopAtMatch>(text, candidate);
+      }
+      pos = candidate;
+      row = initialAt(pos);
+    }
+  }
+  return scan<true, kStopAtMatch>(text, pos, size, row);
+}
+
+template <bool kStopAtMatch>
+SpanDfa::Found SpanDfa::scanForward(std::string_view text, size_t from) const {
+  if (starts_.usable() || window_.usable()) return scanFromCandidates<kStopAtMatch>(text, from);
+  return scanTwoChains<kStopAtMatch>(text, from);
+}
+
 // One step costs the latency of one load, and the next step needs its result; two chains of
 // steps over the two halves of the text overlap their loads. The second chain begins afresh in
 // the middle, so it misses matches that begin in the first half: the first chain reads on past
@@ -219,7 +289,7 @@ bool SpanDfa::isStart(Row row) const {
 // chain stops at the first byte that is not plain (non-ASCII, a match, the end) and goes on
 // alone.
 template <bool kStopAtMatch>
-SpanDfa::Found SpanDfa::scanForward(std::string_view text, size_t from) const {
+SpanDfa::Found SpanDfa::scanTwoChains(std::string_view text, size_t from) const {
   const size_t size = text.size();
   Row first = initial_[contextBefore(text, from)];
   if (size - from < kTwoChainLength) return scan<true, kStopAtMatch>(text, from, size, first);

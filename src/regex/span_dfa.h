@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "regex/dfa_alphabet.h"
+#include "regex/literal_window.h"
 #include "regex/regex.h"
+#include "regex/start_set.h"
 
 namespace tv::regex {
 
@@ -67,6 +69,15 @@ class SpanDfa {
   bool isStart(Row row) const;
   template <bool kStopAtMatch>
   Found scanForward(std::string_view text, size_t from) const;
+  template <bool kStopAtMatch>
+  Found scanTwoChains(std::string_view text, size_t from) const;
+  size_t nextCandidate(std::string_view text, size_t pos, LiteralWindow::Cursor& cursor) const;
+  template <bool kStopAtMatch>
+  Found scanFromCandidates(std::string_view text, size_t from) const;
+  // scanFromCandidates reads every byte after this many jumps of fewer bytes than this on
+  // average.
+  static constexpr size_t kDenseJumps = 4;
+  static constexpr size_t kDenseGap = 16;
   template <bool kForward, bool kStopAtMatch>
   Found scan(std::string_view text, size_t from, size_t end, Row row) const;
 
@@ -80,6 +91,10 @@ class SpanDfa {
   Row flagged_ = nullptr;
   Row stopped_ = nullptr;         // no thread is left
   Row stoppedAtMatch_ = nullptr;  // no thread is left, and a match ends before the byte
+  // kFindEnd: where a match can begin, when few bytes can or a literal tells (see
+  // scanFromCandidates).
+  StartSet starts_;
+  LiteralWindow window_;
   friend class SpanDfaBuilder;
 };
 

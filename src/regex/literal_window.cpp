@@ -1,0 +1,142 @@
+#include "regex/literal_window.h"
+
+#include <bit>
+#include <cstring>
+
+#include "regex/literal_needle.h"
+
+namespace tv::regex {
+
+namespace {
+
+bool isContinuation(unsigned char c) {
+  return (c & 0xC0) == 0x80;
+}
+
+// The masks of the 64 bytes from `base`, with no bit past the end of the text. A block that
+// runs past the end is read as the text's last 64 bytes, shifted; a text shorter than a
+// block is copied, zero-padded.
+template <typename Masks>
+auto masksAt(std::string_view text, size_t base, Masks masks) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t size = text.size();
+  if (base < size && size - base >= kMaskBytes) return masks(bytes + base, 0);
+  if (size >= kMaskBytes) {
+    return masks(bytes + size - kMaskBytes, base >= size ? kMaskBytes : base - (size - kMaskBytes));
+  }
+  unsigned char padded[kMaskBytes] = {};
+  if (base < size) std::memcpy(padded, bytes + base, size - base);
+  return masks(padded, base < size ? size_t{0} : kMaskBytes);
+}
+
+uint64_t dropLow(uint64_t mask, size_t count) {
+  return count >= kMaskBytes ? 0 : mask >> count;
+}
+
+// Bits k.. of the 128-bit number high:low, as 64 bits (0 < k < 64, or k == 0).
+uint64_t shiftedOut(uint64_t low, uint64_t high, size_t k) {
+  return k == 0 ? low : (low >> k) | (high << (64 - k));
+}
+
+uint64_t membersScalar(const unsigned char* block, const StartSet& starts) {
+  uint64_t mask = 0;
+  for (size_t i = 0; i < kMaskBytes; ++i) mask |= uint64_t{starts.contains(block[i])} << i;
+  return mask;
+}
+
+}  // namespace
+
+LiteralWindow LiteralWindow::of(const Prefilter& prefilter) {
+  LiteralWindow window;
+  const std::optional<LiteralNeedle> needle = literalNeedle(prefilter);
+  if (!needle || prefilter.literalMaxOffset >= kMaskBytes - needle->index) return window;
+  window.usable_ = true;
+  window.needle_ = needle->byte;
+  window.nearest_ = needle->index;
+  window.farthest_ = needle->index + prefilter.literalMaxOffset;
+  window.farthestAscii_ = needle->index + prefilter.literalMaxCharactersBefore;
+  return window;
+}
+
+// Bit p set when some needle lies at p + k, nearest_ <= k <= farthest_, for the 128 bits
+// nextNeedles:needles: the window is widened by doubling, and two overlapping spans of the
+// largest power of two cover it.
+uint64_t LiteralWindow::windowOf(uint64_t needles, uint64_t nextNeedles, size_t farthest) const {
+  uint64_t low = shiftedOut(needles, nextNeedles, nearest_);
+  uint64_t high = nextNeedles >> nearest_;
+  const size_t width = farthest - nearest_ + 1;
+  size_t covered = 1;
+  while (covered * 2 <= width) {
+    low |= shiftedOut(low, high, covered);
+    high |= high >> covered;
+    covered *= 2;
+  }
+  if (covered < width) low |= shiftedOut(low, high, width - covered);
+  return low;
+}
+
+// A match that begins at p holds the needle at some p + k, nearest_ <= k <= farthest_: the
+// candidates of a block are the start bytes in its window. farthest_ < 64, so the next
+// block's needles complete a block's window.
+template <bool kVector>
+size_t LiteralWindow::find(std::string_view text, size_t pos, const StartSet& starts,
+                           Cursor& cursor) const {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const auto needles = [&](size_t base) {
+    return masksAt(text, base, [&](const unsigned char* block, size_t skip) {
+      const NeedleMasks masks =
+          kVector ? needleMasks(block, needle_) : needleMasksScalar(block, needle_);
+      // Zero bytes padded in, or bytes before `base`, are shifted out.
+      return NeedleMasks{dropLow(masks.equal, skip), dropLow(masks.nonAscii, skip)};
+    });
+  };
+  const auto members = [&](size_t base) {
+    return masksAt(text, base, [&](const unsigned char* block, size_t skip) {
+      return dropLow(kVector ? starts.membersIn(block) : membersScalar(block, starts), skip);
+    });
+  };
+  // Start bytes are never continuation bytes; any other candidate moves back to the start of
+  // its character.
+  const auto settle = [&](size_t at) {
+    while (at > pos && isContinuation(bytes[at])) --at;
+    return at;
+  };
+  size_t base = pos;
+  NeedleMasks low;
+  if (cursor.base != SIZE_MAX && pos >= cursor.base && pos - cursor.base < kMaskBytes) {
+    const uint64_t left = cursor.candidates & (~uint64_t{0} << (pos - cursor.base));
+    if (left != 0) return settle(cursor.base + static_cast<size_t>(std::countr_zero(left)));
+    base = cursor.base + kMaskBytes;
+    low = cursor.nextNeedles;
+  } else {
+    low = needles(pos);
+  }
+  for (; base < text.size(); base += kMaskBytes) {
+    const NeedleMasks high = needles(base + kMaskBytes);
+    uint64_t candidates = 0;
+    if ((low.equal | high.equal) != 0) {
+      // Every character before the needle is one byte where the two blocks are ASCII.
+      const bool ascii = (low.nonAscii | high.nonAscii) == 0;
+      candidates = windowOf(low.equal, high.equal, ascii ? farthestAscii_ : farthest_);
+    }
+    if (candidates != 0 && starts.usable()) candidates &= members(base);
+    const size_t left = text.size() - base;
+    if (left < kMaskBytes) candidates &= (uint64_t{1} << left) - 1;
+    cursor = {base, candidates, high};
+    if (candidates != 0) return settle(base + static_cast<size_t>(std::countr_zero(candidates)));
+    low = high;
+  }
+  return std::string_view::npos;
+}
+
+size_t LiteralWindow::next(std::string_view text, size_t pos, const StartSet& starts,
+                           Cursor& cursor) const {
+  return find<true>(text, pos, starts, cursor);
+}
+
+size_t LiteralWindow::nextScalar(std::string_view text, size_t pos, const StartSet& starts,
+                                 Cursor& cursor) const {
+  return find<false>(text, pos, starts, cursor);
+}
+
+}  // namespace tv::regex
