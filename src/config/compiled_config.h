@@ -7,6 +7,7 @@
 
 #include "config/config_records.h"
 #include "config/sensitive_name_set.h"
+#include "regex/pattern_screen.h"
 #include "regex/regex.h"
 
 namespace tv::config {
@@ -19,6 +20,7 @@ struct CompiledMaskRule {
 struct CompiledConfig {
   FastSerializeConfig settings;
   std::vector<regex::Regex> redactRegexes;
+  regex::PatternScreen redactScreen;  // of redactRegexes
   std::vector<CompiledMaskRule> compiledRules;
   std::string sourceJson;
   SensitiveNameSet sensitiveNames;

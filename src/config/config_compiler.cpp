@@ -34,6 +34,7 @@ Result<CompiledConfig> compileConfig(std::string_view text) {
     }
     compiled.redactRegexes.push_back(std::move(regex).value());
   }
+  compiled.redactScreen = regex::PatternScreen::of(compiled.redactRegexes);
   compiled.compiledRules.reserve(settings->maskingRules.size());
   for (const MaskRuleConfig& rule : settings->maskingRules) {
     const std::string prefix = flagPrefix(rule.flags);

@@ -13,6 +13,7 @@ struct MaskingContext {
   const config::CompiledConfig* config;
   const config::SensitiveNameSet* sensitiveNames;
   std::span<const regex::Regex> redactRegexes;
+  const regex::PatternScreen* redactScreen;  // of redactRegexes
   std::span<const config::CompiledMaskRule> maskRules;
 
   uint32_t maxDepth() const { return config->settings.maxDepth; }
@@ -21,11 +22,12 @@ struct MaskingContext {
 
   // Everything the configuration asks for.
   static MaskingContext masked(const config::CompiledConfig& config) {
-    return {&config, &config.sensitiveNames, config.redactRegexes, config.compiledRules};
+    return {&config, &config.sensitiveNames, config.redactRegexes, &config.redactScreen,
+            config.compiledRules};
   }
   // The same limits, but no names, redaction patterns or masking rules.
   static MaskingContext raw(const config::CompiledConfig& config) {
-    return {&config, &config::SensitiveNameSet::emptySet(), {}, {}};
+    return {&config, &config::SensitiveNameSet::emptySet(), {}, nullptr, {}};
   }
 };
 

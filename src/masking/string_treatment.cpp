@@ -15,10 +15,16 @@ std::string_view processStringView(std::string_view text, const MaskingContext& 
     stripAnsiEscapes(scratch.current);
     current = scratch.current;
   }
-  if (context.sanitize()) {
+  if (context.sanitize() && !context.redactRegexes.empty()) {
     // Each pattern reads the previous output; a text that no pattern matches is not copied.
-    for (const regex::Regex& regex : context.redactRegexes) {
-      if (!regex.replaceAll(current, kRedacted, scratch.spare)) continue;
+    // One pass tells the patterns that cannot match the text; once a replacement has changed
+    // it, the later patterns search it unscreened.
+    const regex::PatternScreen& screen = *context.redactScreen;
+    uint64_t mayMatch = screen.mayMatch(current);
+    for (size_t i = 0; i < context.redactRegexes.size(); ++i) {
+      if (i < screen.screened() && (mayMatch >> i & 1) == 0) continue;
+      if (!context.redactRegexes[i].replaceAll(current, kRedacted, scratch.spare)) continue;
+      mayMatch = ~uint64_t{0};
       ++scratch.patternReplacements;
       scratch.current.swap(scratch.spare);
       current = scratch.current;

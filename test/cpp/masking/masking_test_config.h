@@ -38,6 +38,7 @@ inline config::CompiledConfig buildConfig(const ConfigParts& parts) {
   for (const std::string& pattern : parts.redactPatterns) {
     config.redactRegexes.push_back(compiled(pattern));
   }
+  config.redactScreen = regex::PatternScreen::of(config.redactRegexes);
   for (const auto& [pattern, spec] : parts.rules) {
     config.compiledRules.push_back({spec, compiled(pattern)});
   }

@@ -10,6 +10,7 @@
 #include "regex/byte_masks.h"
 #include "regex/engines.h"
 #include "regex/literal_window.h"
+#include "regex/pattern_screen.h"
 #include "regex/program.h"
 #include "regex/regex.h"
 #include "regex/start_set.h"
@@ -157,6 +158,52 @@ TEST(LiteralWindow, NeverPassesOverAMatchStart) {
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace tv::regex
+
+namespace tv::regex {
+namespace {
+
+// A pattern the screen clears has no match; the vector and portable passes agree. More
+// patterns than needles, a pattern without a needle and a long minimum length take part.
+TEST(PatternScreen, ClearsOnlyPatternsThatCannotMatch) {
+  const char* const sources[] = {
+      "\\b\\d{3}-\\d{2}-\\d{4}\\b",
+      "[a-z]+@[a-z]+\\.[a-z]{2,}",
+      "(?i)bearer\\s+\\w+",
+      "#\\d",
+      "x!",
+      "a;",
+      "b:",
+      "c,",
+      "d/",
+      "e=",
+      "f%",
+      "\\d{40}",
+      "q?",
+  };
+  std::vector<Regex> patterns;
+  for (const char* source : sources) patterns.push_back(Regex::compile(source).value());
+  const PatternScreen screen = PatternScreen::of(patterns);
+  ASSERT_EQ(screen.screened(), patterns.size());
+  std::mt19937 random(41);
+  static const char* const kPieces[] = {"a", "x", "!", "-", "123", "@",  "b.cd",     " ",       ";",
+                                        ":", ",", "/", "=", "%",   "#7", "\xC3\xA9", "bearer t"};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const size_t pieces = random() % 40;
+    for (size_t i = 0; i < pieces; ++i) text += kPieces[random() % std::size(kPieces)];
+    const uint64_t mayMatch = screen.mayMatch(text);
+    ASSERT_EQ(mayMatch, screen.mayMatchScalar(text)) << text;
+    for (size_t i = 0; i < patterns.size(); ++i) {
+      if ((mayMatch >> i & 1) == 0) {
+        ASSERT_FALSE(patterns[i].isMatch(text)) << sources[i] << " cleared for " << text;
+      }
+    }
+  }
+  EXPECT_EQ(screen.mayMatch("plain words only") & 0xF, 0b0100u);  // only the needleless one
 }
 
 }  // namespace
