@@ -188,85 +188,115 @@ bool putShortDecimal(double value, char* o, JsonSink& sink) {
   return false;
 }
 
-void putDouble(double value, JsonSink& sink) {
-  sink.ensure(kMaxNumberText);
-  char* o = sink.cursor();
+// Values written without a digit search: non-finite ones as null, zeros with their sign, and
+// integral values below 2^53 in magnitude (every such integer is a double, so its plain digits
+// are the shortest round-trip digits, and e <= 15 puts it in fixed form). Answers the end of
+// what was written, or nullptr for other values.
+char* putExactDouble(double value, char* o) {
   if (!std::isfinite(value)) {
     std::memcpy(o, "null", 4);
-    sink.advanceTo(o + 4);
-    return;
+    return o + 4;
   }
   if (value == 0.0) {
     if (std::signbit(value)) *o++ = '-';
     std::memcpy(o, "0.0", 3);
-    sink.advanceTo(o + 3);
-    return;
+    return o + 3;
   }
-  // Integral values below 2^53 in magnitude: every such integer is a double, so its plain
-  // decimal digits are the shortest round-trip digits, and e <= 15 puts it in fixed form.
   constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
   if (std::fabs(value) < kExactIntegers && value == std::trunc(value)) {
     o = std::to_chars(o, o + kMaxNumberText, static_cast<int64_t>(value)).ptr;
     *o++ = '.';
     *o++ = '0';
-    sink.advanceTo(o);
-    return;
+    return o;
   }
+  return nullptr;
+}
 
-  if (putShortDecimal(value, o, sink)) return;
+// The shortest round-trip digits of a finite, non-zero value: d.ddd times 10^exponent.
+struct ShortestDigits {
+  bool negative = false;
+  char digits[20];
+  int count = 0;
+  int exponent = 0;
+};
 
-  // Shortest round-trip digits, as [-]d[.ddd]e(+|-)xx.
+ShortestDigits shortestDigits(double value) {
+  // to_chars writes them as [-]d[.ddd]e(+|-)xx.
   char sci[kMaxNumberText];
   const char* const sciEnd =
       std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific).ptr;
+  ShortestDigits shortest;
   const char* p = sci;
-  if (*p == '-') *o++ = *p++;
-  char digits[20];
-  int count = 0;
-  digits[count++] = *p++;
+  shortest.negative = *p == '-';
+  if (shortest.negative) ++p;
+  shortest.digits[shortest.count++] = *p++;
   if (*p == '.') {
     ++p;
-    while (*p != 'e') digits[count++] = *p++;
+    while (*p != 'e') shortest.digits[shortest.count++] = *p++;
   }
   ++p;  // 'e'
   const bool negativeExponent = *p == '-';
   ++p;
-  int exponent = 0;
-  while (p != sciEnd) exponent = exponent * 10 + (*p++ - '0');
-  if (negativeExponent) exponent = -exponent;
+  while (p != sciEnd) shortest.exponent = shortest.exponent * 10 + (*p++ - '0');
+  if (negativeExponent) shortest.exponent = -shortest.exponent;
+  return shortest;
+}
 
-  if (exponent >= -5 && exponent <= 15) {
-    if (exponent < 0) {
-      *o++ = '0';
-      *o++ = '.';
-      for (int i = 0; i < -exponent - 1; ++i) *o++ = '0';
-      std::memcpy(o, digits, static_cast<size_t>(count));
-      o += count;
-    } else if (count <= exponent + 1) {
-      std::memcpy(o, digits, static_cast<size_t>(count));
-      o += count;
-      for (int i = count; i < exponent + 1; ++i) *o++ = '0';
-      *o++ = '.';
-      *o++ = '0';
-    } else {
-      std::memcpy(o, digits, static_cast<size_t>(exponent + 1));
-      o += exponent + 1;
-      *o++ = '.';
-      std::memcpy(o, digits + exponent + 1, static_cast<size_t>(count - exponent - 1));
-      o += count - exponent - 1;
-    }
-  } else {
-    *o++ = digits[0];
-    if (count > 1) {
-      *o++ = '.';
-      std::memcpy(o, digits + 1, static_cast<size_t>(count - 1));
-      o += count - 1;
-    }
-    *o++ = 'e';
-    *o++ = negativeExponent ? '-' : '+';
-    o = std::to_chars(o, o + 8, negativeExponent ? -exponent : exponent).ptr;
+// The digits in fixed form (exponents from -5 to 15): 0.000ddd, ddd00.0 or dd.ddd.
+char* putFixedForm(const ShortestDigits& shortest, char* o) {
+  const int count = shortest.count;
+  const int exponent = shortest.exponent;
+  const char* digits = shortest.digits;
+  if (exponent < 0) {
+    *o++ = '0';
+    *o++ = '.';
+    for (int i = 0; i < -exponent - 1; ++i) *o++ = '0';
+    std::memcpy(o, digits, static_cast<size_t>(count));
+    return o + count;
   }
-  sink.advanceTo(o);
+  if (count <= exponent + 1) {
+    std::memcpy(o, digits, static_cast<size_t>(count));
+    o += count;
+    for (int i = count; i < exponent + 1; ++i) *o++ = '0';
+    *o++ = '.';
+    *o++ = '0';
+    return o;
+  }
+  std::memcpy(o, digits, static_cast<size_t>(exponent + 1));
+  o += exponent + 1;
+  *o++ = '.';
+  std::memcpy(o, digits + exponent + 1, static_cast<size_t>(count - exponent - 1));
+  return o + (count - exponent - 1);
+}
+
+// The digits in exponent form: d[.ddd]e(+|-)x.
+char* putExponentForm(const ShortestDigits& shortest, char* o) {
+  *o++ = shortest.digits[0];
+  if (shortest.count > 1) {
+    *o++ = '.';
+    std::memcpy(o, shortest.digits + 1, static_cast<size_t>(shortest.count - 1));
+    o += shortest.count - 1;
+  }
+  *o++ = 'e';
+  *o++ = shortest.exponent < 0 ? '-' : '+';
+  return std::to_chars(o, o + 8, shortest.exponent < 0 ? -shortest.exponent : shortest.exponent)
+      .ptr;
+}
+
+// From the cheapest phase that applies: exact values, short decimals, then the shortest
+// digits laid out in fixed or exponent form.
+void putDouble(double value, JsonSink& sink) {
+  sink.ensure(kMaxNumberText);
+  char* o = sink.cursor();
+  if (char* end = putExactDouble(value, o)) {
+    sink.advanceTo(end);
+    return;
+  }
+  if (putShortDecimal(value, o, sink)) return;
+  const ShortestDigits shortest = shortestDigits(value);
+  if (shortest.negative) *o++ = '-';
+  const bool fixed = shortest.exponent >= -5 && shortest.exponent <= 15;
+  sink.advanceTo(fixed ? putFixedForm(shortest, o) : putExponentForm(shortest, o));
 }
 
 inline void putScalar(const JsonValue& value, JsonSink& sink) {
