@@ -1,5 +1,6 @@
 #include "unicode/utf8.h"
 
+#include <bit>
 #include <cstring>
 
 #include "base/simd.h"
@@ -43,12 +44,44 @@ bool isAscii(std::string_view text) {
 #endif
 }
 
-bool utf8ToLatin1(std::string_view text, std::string& out) {
+namespace {
+
+// Stores 16 bytes at a time while they are ASCII; at a chunk with a high byte it moves past the
+// ASCII bytes before it and stops. The output never runs ahead of the input, so the stores stay
+// within `out`, which is as long as the text.
+template <bool kVectors>
+void copyAsciiChunks(const unsigned char*& p, const unsigned char* end, char*& o) {
+  if constexpr (!kVectors) return;
+#if TV_HAVE_SSE2
+  for (; end - p >= 16; p += 16, o += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), chunk);
+    const auto high = static_cast<unsigned>(_mm_movemask_epi8(chunk));
+    if (high != 0) {
+      const int ascii = std::countr_zero(high);
+      p += ascii;
+      o += ascii;
+      return;
+    }
+  }
+#elif TV_HAVE_NEON
+  for (; end - p >= 16; p += 16, o += 16) {
+    const uint8x16_t chunk = vld1q_u8(p);
+    if (vmaxvq_u8(chunk) >= 0x80) return;  // the word and byte steps find the high byte
+    vst1q_u8(reinterpret_cast<uint8_t*>(o), chunk);
+  }
+#endif
+}
+
+template <bool kVectors>
+bool utf8ToLatin1With(std::string_view text, std::string& out) {
   out.resize(text.size());  // never longer than the UTF-8 text
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const unsigned char* const end = p + text.size();
   char* o = out.data();
   while (p != end) {
+    copyAsciiChunks<kVectors>(p, end, o);
+    if (p == end) break;
     if (end - p >= 8 && (loadWord64(reinterpret_cast<const char*>(p)) & kHighBits) == 0) {
       std::memcpy(o, p, 8);
       p += 8;
@@ -67,6 +100,16 @@ bool utf8ToLatin1(std::string_view text, std::string& out) {
   }
   out.resize(static_cast<size_t>(o - out.data()));
   return true;
+}
+
+}  // namespace
+
+bool utf8ToLatin1(std::string_view text, std::string& out) {
+  return utf8ToLatin1With<true>(text, out);
+}
+
+bool utf8ToLatin1Scalar(std::string_view text, std::string& out) {
+  return utf8ToLatin1With<false>(text, out);
 }
 
 bool isValidUtf8(std::string_view text) {

@@ -65,6 +65,8 @@ void appendUtf8(std::string& out, char32_t codePoint);
 // Writes valid UTF-8 text as Latin-1 (one byte per character) into `out`, replacing its
 // content. False, with `out` unspecified, when a character lies above U+00FF.
 bool utf8ToLatin1(std::string_view text, std::string& out);
+// The same without SIMD, as targets without SSE2 or NEON run it.
+bool utf8ToLatin1Scalar(std::string_view text, std::string& out);
 
 // Number of characters of valid UTF-8 text (bytes that are not continuation bytes).
 size_t countCodePoints(std::string_view text);

@@ -41,12 +41,27 @@ TEST(Utf8, DecodesAndEncodesRoundTrip) {
 namespace tv::unicode {
 namespace {
 
+// On the vector path and the portable one, with the character at every place of long ASCII
+// runs (across and within 16-byte chunks) and at the end.
 TEST(Utf8, ConvertsToLatin1OnlyWhenEveryCharacterFits) {
-  std::string latin1;
-  ASSERT_TRUE(utf8ToLatin1("a\xC3\xA4\xC2\xA0\xC3\xBF", latin1));
-  EXPECT_EQ(latin1, "a\xE4\xA0\xFF");
-  EXPECT_FALSE(utf8ToLatin1("\xE2\x82\xAC", latin1));  // U+20AC needs more than one byte
-  EXPECT_FALSE(utf8ToLatin1("\xC4\x80", latin1));      // U+0100
+  using Convert = bool (*)(std::string_view, std::string&);
+  for (const Convert convert : {Convert{utf8ToLatin1}, Convert{utf8ToLatin1Scalar}}) {
+    std::string latin1;
+    ASSERT_TRUE(convert("a\xC3\xA4\xC2\xA0\xC3\xBF", latin1));
+    EXPECT_EQ(latin1, "a\xE4\xA0\xFF");
+    EXPECT_FALSE(convert("\xE2\x82\xAC", latin1));  // U+20AC needs more than one byte
+    EXPECT_FALSE(convert("\xC4\x80", latin1));      // U+0100
+    for (size_t size = 0; size <= 70; ++size) {
+      for (size_t at = 0; at <= size; ++at) {
+        const std::string before(at, 'x'), after(size - at, 'y');
+        ASSERT_TRUE(convert(before + "\xC3\xA9" + after, latin1)) << size << " " << at;
+        ASSERT_EQ(latin1, before + "\xE9" + after) << size << " " << at;
+        ASSERT_FALSE(convert(before + "\xE2\x82\xAC" + after, latin1)) << size << " " << at;
+        ASSERT_TRUE(convert(before + after, latin1));
+        ASSERT_EQ(latin1, before + after);
+      }
+    }
+  }
 }
 
 // A byte of 0x80 or above at every position, on the vector path and on the portable one that
