@@ -1,19 +1,14 @@
 'use strict';
-// Loads the compiled add-on and hands back its exports object unchanged.
-const path = require('node:path');
+// Loads the add-on: a build from source in build/ when there is one (a contributor's clone, or
+// an install that compiled), else the prebuilt binary for this platform that node-gyp-build
+// picks from prebuilds/. The five functions are assigned one by one, in the add-on's creation
+// order, so that Node sees them as named exports of this module for ESM imports.
+const { loadAddon } = require('./lib/load_addon');
 
-const binary = path.join(__dirname, 'build', 'tambervelle_native.node');
-let addon;
-try {
-  addon = require(binary);
-} catch (error) {
-  if (error && error.code === 'MODULE_NOT_FOUND') {
-    throw new Error(
-      `tambervelle-native: the compiled add-on is missing (${binary}). ` +
-        'Run `npm install` in the package folder to build it.',
-      { cause: error },
-    );
-  }
-  throw error;
-}
-module.exports = addon;
+const addon = loadAddon(__dirname);
+
+exports.ping = addon.ping;
+exports.fastSerialize = addon.fastSerialize;
+exports.configureNative = addon.configureNative;
+exports.fastSerializeFromJson = addon.fastSerializeFromJson;
+exports.fastSerializeFromJsonDual = addon.fastSerializeFromJsonDual;

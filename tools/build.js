@@ -5,7 +5,7 @@
 //                       [--no-addon] [--type=Release] [--cxx=COMPILER] [-DNAME=VALUE ...]
 // Arguments of the form -DNAME=VALUE are passed on to CMake as they are.
 'use strict';
-const { execFileSync } = require('node:child_process');
+const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -18,13 +18,19 @@ const option = (name, fallback) => {
   return hit ? hit.slice(name.length + 3) : fallback;
 };
 
+// A failed step ends the build with its own output and status; a trace of this script would
+// only hide it.
 function run(cmd, cmdArgs, cwd = root) {
-  if (process.platform === 'win32' && cmd === 'npm') {
-    // npm is npm.cmd on Windows, which only a shell runs (its arguments hold no spaces).
-    execFileSync([cmd, ...cmdArgs].join(' '), { cwd, stdio: 'inherit', shell: true });
-    return;
+  // npm is npm.cmd on Windows, which only a shell runs (its arguments hold no spaces).
+  const viaShell = process.platform === 'win32' && cmd === 'npm';
+  const result = viaShell
+    ? spawnSync([cmd, ...cmdArgs].join(' '), { cwd, stdio: 'inherit', shell: true })
+    : spawnSync(cmd, cmdArgs, { cwd, stdio: 'inherit' });
+  if (result.error) {
+    console.error(`tambervelle-native: ${cmd} could not be started (${result.error.code})`);
+    process.exit(1);
   }
-  execFileSync(cmd, cmdArgs, { cwd, stdio: 'inherit' });
+  if (result.status !== 0) process.exit(result.status ?? 1);
 }
 
 function nodeApiIncludeDir() {
@@ -32,6 +38,12 @@ function nodeApiIncludeDir() {
   try {
     return locate();
   } catch {
+    // An installed package has node-api-headers beside it as a dependency; installing
+    // anything into it would be wrong.
+    if (root.split(path.sep).includes('node_modules')) {
+      console.error('tambervelle-native: the node-api-headers package is missing; reinstall.');
+      process.exit(1);
+    }
     // A fresh clone where `npm test` or `npm run demo` ran before `npm install`.
     run('npm', ['install', '--ignore-scripts', '--no-audit', '--no-fund']);
     return locate();

@@ -1,7 +1,7 @@
 'use strict';
 // Runs a script in a fresh Node process, for behaviour that is fixed once per process (the
 // installed configuration) or that needs a clean load. The script sees `addon`, the add-on
-// under test loaded as helpers/addon.js loads it (TV_ADDON_BUILD_DIR is passed on).
+// under test loaded as helpers/addon.js loads it (the environment is passed on).
 const { spawnSync } = require('node:child_process');
 const path = require('node:path');
 
