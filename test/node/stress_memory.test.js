@@ -5,6 +5,7 @@
 // warm-up left it: anything the add-on keeps per call would show as growth.
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const { spawnSync } = require('node:child_process');
 const v8 = require('node:v8');
 const vm = require('node:vm');
 const addon = require('./helpers/addon');
@@ -89,7 +90,23 @@ function callOnce(i) {
   }
 }
 
-test('resident memory stays flat over a million calls', () => {
+// From Node 22 on, V8 enlarges its young generation while calls keep throwing through the
+// add-on, for far longer than any warm-up, and keeps it. With the young generation pinned small
+// the resident set can only grow by what is kept, so the measurement runs in a process started
+// with that setting.
+const PINNED_YOUNG_GENERATION = '--max-semi-space-size=1';
+
+function measureInPinnedProcess() {
+  const env = { ...process.env };
+  delete env.NODE_TEST_CONTEXT; // the child reports as a program of its own, not to this runner
+  const child = spawnSync(process.execPath, [PINNED_YOUNG_GENERATION, __filename], {
+    encoding: 'utf8',
+    env,
+  });
+  assert.equal(child.status, 0, child.stdout + child.stderr);
+}
+
+function measureHere() {
   assert.equal(addon.configureNative(CONFIG), true);
   // The lines are checked once, so the loop measures working calls.
   const line = JSON.parse(callOnce(0));
@@ -103,4 +120,7 @@ test('resident memory stays flat over a million calls', () => {
   const growth = residentAfterCollection() - before;
   assert.ok(length > 0);
   assert.ok(growth < BOUND, `resident set grew by ${(growth / MB).toFixed(1)} MB`);
-});
+}
+
+test('resident memory stays flat over a million calls',
+  process.execArgv.includes(PINNED_YOUNG_GENERATION) ? measureHere : measureInPinnedProcess);
