@@ -4,20 +4,38 @@
 # Windows (tools/portable_builds.sh), the Windows add-on in Windows Node under Wine
 # (tools/wine_test.sh), the unit tests again under AddressSanitizer +
 # UndefinedBehaviorSanitizer, and a short fuzzing run of every fuzz target (TV_FUZZ_SECONDS per
-# target, default 8). Stops at the first failure.
+# target, default 8); then the package as users get it (tools/ci/): packed with its prebuilt
+# binaries and installed with no build tools, tested on every supported Node, on arm64 under
+# emulation, for its glibc floor and from TypeScript. Stops at the first failure; each step
+# prints how long it took.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
-# Every C++ file of the repository, tracked or new, must already be as clang-format leaves it.
-git ls-files -z --cached --others --exclude-standard '*.cpp' '*.h' |
-  xargs -0 clang-format --dry-run --Werror
+step() {
+  local name="$1" start=$SECONDS
+  shift
+  "$@"
+  echo "== $name: $((SECONDS - start)) s"
+}
 
-node tools/build.js --tests
-ctest --test-dir build --output-on-failure --parallel "$jobs"
-node --test test/node/
-bash tools/portable_builds.sh
-bash tools/wine_test.sh build-mingw/tambervelle_native.node build/tambervelle_native.node
-bash tools/sanitize.sh
-bash tools/fuzz.sh "${TV_FUZZ_SECONDS:-8}"
+# Every C++ file of the repository, tracked or new, must already be as clang-format leaves it.
+check_format() {
+  git ls-files -z --cached --others --exclude-standard '*.cpp' '*.h' |
+    xargs -0 clang-format --dry-run --Werror
+}
+
+step format check_format
+step build node tools/build.js --tests
+step ctest ctest --test-dir build --output-on-failure --parallel "$jobs"
+step node-tests node --test test/node/
+step portable-builds bash tools/portable_builds.sh
+step wine bash tools/wine_test.sh build-mingw/tambervelle_native.node build/tambervelle_native.node
+step sanitize bash tools/sanitize.sh
+step fuzz bash tools/fuzz.sh "${TV_FUZZ_SECONDS:-8}"
+step package-install bash tools/ci/pack_install.sh
+step node-versions bash tools/ci/node_versions.sh
+step arm64-qemu bash tools/ci/arm64_batch.sh
+step symbol-floor bash tools/ci/symbol_floor.sh
+step typescript bash tools/ci/types.sh
