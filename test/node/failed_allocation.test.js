@@ -143,5 +143,7 @@ test('a failed allocation while an argument is rejected still throws OutOfMemory
     assert.equal(call(), 'StringExpected');
     if (gotThrough) break;
   }
-  assert.ok(n > 0 && n < 1000);
+  // Whether the rejection allocates at all depends on the standard library's short-string room
+  // (libc++ keeps the message inline), so only the end of the sweep is required.
+  assert.ok(n < 1000);
 });
