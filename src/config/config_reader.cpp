@@ -115,7 +115,13 @@ Step readList(JsonPullReader& reader, JsonEvent first, std::vector<Item>& out, R
   for (JsonEvent event = reader.next(); event != JsonEvent::EndArray; event = reader.next()) {
     Item item;
     Step read = readItem(reader, event, item);
-    if (!read) return within("[" + std::to_string(out.size()) + "]", read.error());
+    if (!read) {
+      // Built piece by piece: "[" + std::string trips a false -Wrestrict in GCC 12.
+      std::string index(1, '[');
+      index += std::to_string(out.size());
+      index += ']';
+      return within(index, read.error());
+    }
     out.push_back(std::move(item));
   }
   return {};
