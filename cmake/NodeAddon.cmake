@@ -2,7 +2,8 @@
 # - The file is TARGET.node, in the build folder itself for every generator.
 # - Node-API comes from the host process: on Linux the symbols stay undefined and the loader
 #   resolves them against node; macOS is told the same with -undefined dynamic_lookup; Windows
-#   links an import library made from node-api-headers' def file that names node.exe.
+#   links an import library made from node-api-headers' def file that names node.exe, which is
+#   delay-loaded and resolved to the running executable (src/windows/host_delay_load.cpp).
 # - Only napi_register_module_v1 is exported; release builds are stripped (TV_STRIP).
 
 set(NODE_API_DEF_FILE "${NODE_API_INCLUDE_DIR}/../def/node_api.def" CACHE FILEPATH
@@ -20,11 +21,12 @@ function(tv_node_import_library out_var)
     set(command "${CMAKE_AR}" /nologo "/def:${NODE_API_DEF_FILE}" "/out:${library}"
                 "/machine:${machine}" /name:node.exe)
   else()
-    set(library "${CMAKE_BINARY_DIR}/libnode.a")
+    # mingw-w64 delay-loads through the import library itself: -y makes a delay-import one.
+    set(library "${CMAKE_BINARY_DIR}/libnode_delay.a")
     if(NOT CMAKE_DLLTOOL)
       find_program(CMAKE_DLLTOOL NAMES dlltool REQUIRED)
     endif()
-    set(command "${CMAKE_DLLTOOL}" -d "${NODE_API_DEF_FILE}" -l "${library}" -D node.exe)
+    set(command "${CMAKE_DLLTOOL}" -d "${NODE_API_DEF_FILE}" -y "${library}" -D node.exe)
   endif()
   if(NOT TARGET tv_node_import_library)
     add_custom_command(OUTPUT "${library}" COMMAND ${command} DEPENDS "${NODE_API_DEF_FILE}"
@@ -48,10 +50,10 @@ function(tv_node_addon target)
     tv_node_import_library(import_library)
     add_dependencies(${target} tv_node_import_library)
     target_link_libraries(${target} PRIVATE "${import_library}")
+    # node.exe is delay-loaded and the hook hands the loader the running process instead, so
+    # the add-on also loads in a host executable of another name (Electron, a renamed node).
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src/windows/host_delay_load.cpp)
     if(MSVC)
-      # node.exe is delay-loaded and the hook hands the loader the running process instead, so
-      # the add-on also loads in a host executable of another name.
-      target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src/windows/host_delay_load.cpp)
       target_link_libraries(${target} PRIVATE delayimp)
       target_link_options(${target} PRIVATE /DELAYLOAD:node.exe)
     else()

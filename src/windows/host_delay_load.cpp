@@ -1,7 +1,7 @@
-// Built with MSVC only. The add-on imports Node-API from node.exe, delay-loaded
-// (/DELAYLOAD:node.exe). When the delay loader is about to load that DLL, this hook hands it
-// the module of the running process instead, so the functions are taken from whichever
-// executable loaded the add-on, whatever its file name.
+// The add-on imports Node-API from node.exe, delay-loaded (MSVC: /DELAYLOAD:node.exe;
+// mingw-w64: a delay-import library). When the delay loader is about to load that DLL, this
+// hook hands it the module of the running process instead, so the functions are taken from
+// whichever executable loaded the add-on, whatever its file name.
 #include <windows.h>
 
 #include <delayimp.h>
@@ -17,4 +17,5 @@ FARPROC WINAPI useHostProcess(unsigned event, PDelayLoadInfo info) {
 
 }  // namespace
 
-extern "C" const PfnDliHook __pfnDliNotifyHook2 = useHostProcess;
+// Declared by delayimp.h: const in MSVC's, not in mingw-w64's; decltype keeps either.
+extern "C" decltype(__pfnDliNotifyHook2) __pfnDliNotifyHook2 = useHostProcess;
