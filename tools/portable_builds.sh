@@ -5,16 +5,16 @@
 #   literals read through the strtod form (what a standard library without from_chars for
 #   double takes), so both run on this machine;
 # - clang++ on libc++ (the standard library of macOS), which lacks from_chars for double.
-# Then the Windows add-on cross-compiled with mingw-w64 must link, import no DLL beyond the
-# system's and node.exe, and export only the module registration.
-#   bash tools/portable_builds.sh [clang|libcxx|mingw ...]   (default: all three)
+# The Windows add-on is cross-compiled and checked as a prebuilt binary (tools/prebuild.js) and
+# tested under Wine (tools/ci/windows_wine.sh).
+#   bash tools/portable_builds.sh [clang|libcxx ...]   (default: both)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 jobs="$(nproc 2>/dev/null || echo 2)"
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$jobs}"
 legs=("$@")
-[ ${#legs[@]} -gt 0 ] || legs=(clang libcxx mingw)
+[ ${#legs[@]} -gt 0 ] || legs=(clang libcxx)
 
 # unit_tests DIR [tools/build.js arguments]: builds the add-on and the C++ tests, runs the tests.
 unit_tests() {
@@ -53,16 +53,6 @@ for leg in "${legs[@]}"; do
       unit_tests build-libcxx --cxx=clang++ -DTV_STDLIB=libc++ \
         -DTV_GTEST_SOURCE_DIR=/usr/src/googletest
       node_tests build-libcxx
-      ;;
-    mingw)
-      mkdir -p build-mingw
-      node tools/build.js --build-dir=build-mingw \
-        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-x86_64.cmake" \
-        >build-mingw/build.log 2>&1 || {
-        tail -n 40 build-mingw/build.log
-        exit 1
-      }
-      node tools/windows_binary.js build-mingw/tambervelle_native.node
       ;;
     *)
       echo "unknown leg: $leg" >&2

@@ -2,8 +2,11 @@
 // Builds the prebuilt add-ons shipped in the package: prebuilds/<platform>-<arch>/, where
 // node-gyp-build finds them. Each Linux binary is linked against bullseye's glibc (fetched as
 // .deb files with apt-get into the build folder, without touching the machine's apt setup) with
-// the C++ runtime linked statically, then checked against the symbol floor.
-//   node tools/prebuild.js [--target=linux-x64,linux-arm64] [--build-dir=build-prebuild]
+// the C++ runtime linked statically, then checked against the symbol floor. The Windows binary
+// is cross-compiled with mingw-w64, its C++ and thread runtimes linked in, then checked to
+// import only system DLLs (Node-API comes from the delay-loaded host) and to export only the
+// module registration.
+//   node tools/prebuild.js [--target=linux-x64,linux-arm64,win32-x64] [--build-dir=build-prebuild]
 'use strict';
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
@@ -11,6 +14,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { onPath } = require('../lib/on_path');
 const { checkSymbolFloor } = require('./symbol_floor');
+const { checkWindowsBinary } = require('./windows_binary');
 
 const root = path.resolve(__dirname, '..');
 const args = process.argv.slice(2);
@@ -21,10 +25,30 @@ const option = (name, fallback) => {
 
 // The older Debian release whose C library the Linux binaries link against.
 const SYSROOT_SUITE = 'bullseye';
-// The file name tells node-gyp-build that one binary serves every Node-API version from 8 on,
-// and that it needs glibc: a musl host (Alpine) passes it over and builds from source.
-const BINARY_NAME = 'node.napi.glibc.node';
+// The file names tell node-gyp-build that one binary serves every Node-API version from 8 on;
+// the Linux ones also that they need glibc, so a musl host (Alpine) passes them over and builds
+// from source.
+const LINUX_BINARY_NAME = 'node.napi.glibc.node';
+const WINDOWS_BINARY_NAME = 'node.napi.node';
 
+// A Linux binary must stay below the symbol floor. Returns what it needs, for the log.
+function checkLinuxBinary(file) {
+  const floor = checkSymbolFloor(file);
+  if (floor.problems.length > 0) {
+    throw new Error(`${path.relative(root, file)} is above the symbol floor:\n  ` +
+      floor.problems.join('\n  '));
+  }
+  return floor.summary;
+}
+
+function describeWindowsBinary(file) {
+  const { dlls, exports, delayLoaded } = checkWindowsBinary(file);
+  return `imports ${dlls.join(', ')}; delay-loads ${delayLoaded.join(', ')}; ` +
+    `exports ${exports.join(', ')}`;
+}
+
+// `packages`: the Debian packages of the sysroot the binary links against (none: the
+// toolchain's own C library).
 const TARGETS = {
   'linux-x64': {
     toolchain: 'cmake/prebuild/linux-x64.cmake',
@@ -32,6 +56,8 @@ const TARGETS = {
     strip: 'strip',
     packages: ['libc6:amd64', 'libc6-dev:amd64', 'linux-libc-dev:amd64'],
     debianPackage: 'g++',
+    binaryName: LINUX_BINARY_NAME,
+    check: checkLinuxBinary,
   },
   'linux-arm64': {
     toolchain: 'cmake/prebuild/linux-arm64.cmake',
@@ -39,6 +65,17 @@ const TARGETS = {
     strip: 'aarch64-linux-gnu-strip',
     packages: ['libc6-arm64-cross', 'libc6-dev-arm64-cross', 'linux-libc-dev-arm64-cross'],
     debianPackage: 'g++-aarch64-linux-gnu',
+    binaryName: LINUX_BINARY_NAME,
+    check: checkLinuxBinary,
+  },
+  'win32-x64': {
+    toolchain: 'cmake/toolchains/mingw-w64-x86_64.cmake',
+    compiler: 'x86_64-w64-mingw32-g++-posix',
+    strip: 'x86_64-w64-mingw32-strip',
+    packages: [],
+    debianPackage: 'g++-mingw-w64-x86-64-posix',
+    binaryName: WINDOWS_BINARY_NAME,
+    check: describeWindowsBinary,
   },
 };
 
@@ -129,13 +166,15 @@ function buildTarget(buildDir, name, target) {
   if (!onPath(target.compiler)) {
     throw new Error(`${target.compiler} is missing: apt-get install ${target.debianPackage}`);
   }
-  const sysroot = prepareSysroot(buildDir, name, target);
+  const sysroot = target.packages.length > 0
+    ? [`-DTV_SYSROOT=${prepareSysroot(buildDir, name, target)}`]
+    : [];
   const cmakeDir = path.join(buildDir, name);
   run('cmake', [
     '-S', root, '-B', cmakeDir,
     '-DCMAKE_BUILD_TYPE=Release',
     `-DCMAKE_TOOLCHAIN_FILE=${path.join(root, target.toolchain)}`,
-    `-DTV_SYSROOT=${sysroot}`,
+    ...sysroot,
     `-DNODE_API_INCLUDE_DIR=${nodeApiIncludeDir()}`,
     '-DTV_BUILD_TESTS=OFF', '-DTV_BUILD_BENCH=OFF',
   ]);
@@ -146,15 +185,10 @@ function buildTarget(buildDir, name, target) {
   const outDir = path.join(root, 'prebuilds', name);
   fs.rmSync(outDir, { recursive: true, force: true });
   fs.mkdirSync(outDir, { recursive: true });
-  const out = path.join(outDir, BINARY_NAME);
+  const out = path.join(outDir, target.binaryName);
   fs.copyFileSync(path.join(cmakeDir, 'tambervelle_native.node'), out);
   run(target.strip, ['--strip-unneeded', out]);
-  const floor = checkSymbolFloor(out);
-  console.log(`${path.relative(root, out)}: ${floor.summary}`);
-  if (floor.problems.length > 0) {
-    throw new Error(`${path.relative(root, out)} is above the symbol floor:\n  ` +
-      floor.problems.join('\n  '));
-  }
+  console.log(`${path.relative(root, out)}: ${target.check(out)}`);
 }
 
 function buildAll() {

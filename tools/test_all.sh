@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Everything `npm test` runs: the C++ formatting check (first, since it takes seconds), the C++
-# unit tests, the add-on's tests in Node, the builds for other compilers, standard libraries and
-# Windows (tools/portable_builds.sh), the Windows add-on in Windows Node under Wine
-# (tools/wine_test.sh), the unit tests again under AddressSanitizer +
+# unit tests, the add-on's tests in Node, the builds for other compilers and standard libraries
+# (tools/portable_builds.sh), the unit tests again under AddressSanitizer +
 # UndefinedBehaviorSanitizer, and a short fuzzing run of every fuzz target (TV_FUZZ_SECONDS per
 # target, default 8); then the package as users get it (tools/ci/): packed with its prebuilt
 # binaries and installed with no build tools, tested on every supported Node, on arm64 under
-# emulation, for its glibc floor and from TypeScript. Stops at the first failure; each step
-# prints how long it took.
+# emulation, on Windows under Wine, for its glibc floor and from TypeScript. Stops at the first
+# failure; each step prints how long it took.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -31,11 +30,11 @@ step build node tools/build.js --tests
 step ctest ctest --test-dir build --output-on-failure --parallel "$jobs"
 step node-tests node --test test/node/
 step portable-builds bash tools/portable_builds.sh
-step wine bash tools/wine_test.sh build-mingw/tambervelle_native.node build/tambervelle_native.node
 step sanitize bash tools/sanitize.sh
 step fuzz bash tools/fuzz.sh "${TV_FUZZ_SECONDS:-8}"
 step package-install bash tools/ci/pack_install.sh
 step node-versions bash tools/ci/node_versions.sh
 step arm64-qemu bash tools/ci/arm64_batch.sh
+step windows-wine bash tools/ci/windows_wine.sh
 step symbol-floor bash tools/ci/symbol_floor.sh
 step typescript bash tools/ci/types.sh

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The package as users get it: `npm pack` (its prepack step builds the prebuilt binaries), then
-# the tarball installed into new projects whose PATH holds only node and npm, so that nothing
-# can be compiled: plainly, and with install scripts disabled. Each project loads it through
+# The package as users get it: `npm pack` (its prepack step builds the prebuilt binaries for
+# linux-x64, linux-arm64 and win32-x64, each checked as it is built), then the tarball
+# installed into new projects whose PATH holds only node and npm, so that nothing can be
+# compiled: plainly, and with install scripts disabled. Each project loads it through
 # require, a default import and named imports, and calls the five functions. Without a
 # prebuilt binary and without build tools, the install script must explain itself in one
 # paragraph rather than fail with a trace.
@@ -11,8 +12,17 @@ source "$(dirname "$0")/paths.sh"
 rm -rf "$ci/pack" && mkdir -p "$ci/pack"
 (cd "$root" && npm pack --silent --pack-destination "$ci/pack" >/dev/null)
 tarball="$(ls "$ci"/pack/tambervelle-native-*.tgz)"
-echo "packed $(basename "$tarball"): $(du -k "$tarball" | cut -f1) kB," \
-  "$(tar -tzf "$tarball" | grep -c /prebuilds/) prebuilt binaries"
+# Every platform with a prebuilt binary, under the file name node-gyp-build looks for there.
+expected_prebuilds="package/prebuilds/linux-arm64/node.napi.glibc.node
+package/prebuilds/linux-x64/node.napi.glibc.node
+package/prebuilds/win32-x64/node.napi.node"
+prebuilds="$(tar -tzf "$tarball" | grep /prebuilds/ | sort)"
+[ "$prebuilds" = "$expected_prebuilds" ] || {
+  printf 'the tarball holds the prebuilt binaries\n%s\nnot\n%s\n' "$prebuilds" "$expected_prebuilds" >&2
+  exit 1
+}
+echo "packed $(basename "$tarball"): $(du -k "$tarball" | cut -f1) kB, prebuilt binaries:"
+tar -tvzf "$tarball" | grep /prebuilds/ | awk '{ print "  " $NF ": " $3 " bytes" }'
 
 # node and npm only; npm runs install scripts with /bin/sh given by its full path.
 bin="$ci/node-only-bin"
