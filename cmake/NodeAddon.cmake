@@ -59,7 +59,8 @@ function(tv_node_addon target)
     else()
       # The C++ and thread runtimes linked in: no DLL beyond the system's and node.exe.
       target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src/windows/thread_exit_destructors.cpp)
-      target_link_options(${target} PRIVATE -static $<${strip}:-s>)
+      # No link time in the header: the same sources give the same bytes.
+      target_link_options(${target} PRIVATE -static -Wl,--no-insert-timestamp $<${strip}:-s>)
     endif()
   elseif(APPLE)
     target_link_options(${target} PRIVATE

@@ -187,7 +187,9 @@ function buildTarget(buildDir, name, target) {
   fs.mkdirSync(outDir, { recursive: true });
   const out = path.join(outDir, target.binaryName);
   fs.copyFileSync(path.join(cmakeDir, 'tambervelle_native.node'), out);
-  run(target.strip, ['--strip-unneeded', out]);
+  // Without SOURCE_DATE_EPOCH, strip writes the current time into a Windows binary's header:
+  // zero, as the linker leaves it, keeps the bytes the same from one build to the next.
+  run(target.strip, ['--strip-unneeded', out], { env: { ...process.env, SOURCE_DATE_EPOCH: '0' } });
   console.log(`${path.relative(root, out)}: ${target.check(out)}`);
 }
 
