@@ -64,16 +64,26 @@ rm -rf "$addon_dir" && mkdir -p "$addon_dir"
 cp "$windows_addon" "$addon_dir/tambervelle_native.node"
 
 # Each test file runs in its own Node without the test runner, whose workers report through
-# pipes; its output goes to a log file.
-mkdir -p "$wine_dir/node-tests"
+# pipes; its output goes to a log file. Now and then Wine fails to start a child process
+# (spawnSync ... UNKNOWN, in about one suite run in six on two cores), as the tests that need a
+# fresh process do: a file that failed only so runs again, twice at most. Any other failure
+# fails at once.
+rm -rf "$wine_dir/node-tests" && mkdir -p "$wine_dir/node-tests"
 run_file() {
-  local log="$wine_dir/node-tests/$(basename "$1" .test.js).log"
-  if TV_ADDON_BUILD_DIR="$(windows_path "$addon_dir")" "$wine" "$node_exe" "$1" >"$log" 2>&1; then
-    echo "ok $(basename "$1")"
-  else
-    echo "FAILED $(basename "$1")"
-    tail -n 40 "$log"
-  fi
+  local name log attempt retried=''
+  name="$(basename "$1")"
+  log="$wine_dir/node-tests/$(basename "$1" .test.js).log"
+  for attempt in 1 2 3; do
+    if TV_ADDON_BUILD_DIR="$(windows_path "$addon_dir")" "$wine" "$node_exe" "$1" >"$log" 2>&1; then
+      echo "ok $name${retried:+ (run again after Wine failed to start a child process)}"
+      return
+    fi
+    grep -q "error: 'spawnSync .* UNKNOWN'" "$log" || break
+    retried=1
+    cp "$log" "$log.spawn-failure-$attempt"
+  done
+  echo "FAILED $name"
+  tail -n 40 "$log"
 }
 export -f run_file windows_path
 export wine_dir addon_dir wine node_exe
@@ -81,8 +91,9 @@ start=$SECONDS
 results="$(ls test/node/*.test.js | xargs -P "$jobs" -I{} bash -c 'run_file {}')"
 passed="$(grep -c '^ok ' <<<"$results" || true)"
 if grep -q '^FAILED' <<<"$results"; then
-  grep -v '^ok ' <<<"$results"
+  grep -v '^ok [^ ]*$' <<<"$results"
   exit 1
 fi
+grep '^ok .* (run again' <<<"$results" || true
 echo "Node test suite under Wine: $passed files passed ($((SECONDS - start)) s)"
 "$(command -v wineserver)" -w
