@@ -52,7 +52,7 @@ LiteralWindow LiteralWindow::of(const Prefilter& prefilter) {
   if (!needle || prefilter.literalMaxOffset >= kMaskBytes - needle->index) return window;
   window.usable_ = true;
   window.needle_ = needle->byte;
-  window.nearest_ = needle->index;
+  window.nearest_ = needle->index + prefilter.literalMinCharactersBefore;
   window.farthest_ = needle->index + prefilter.literalMaxOffset;
   window.farthestAscii_ = needle->index + prefilter.literalMaxCharactersBefore;
   return window;

@@ -47,8 +47,8 @@ class LiteralWindow {
 
   bool usable_ = false;
   unsigned char needle_ = 0;
-  size_t nearest_ = 0;        // the needle's place in the literal
-  size_t farthest_ = 0;       // the same plus the most bytes a match holds before the literal
+  size_t nearest_ = 0;        // the needle's place in the literal plus the fewest bytes before it
+  size_t farthest_ = 0;       // its place plus the most bytes a match holds before the literal
   size_t farthestAscii_ = 0;  // the same in characters: the bound over ASCII text
 };
 

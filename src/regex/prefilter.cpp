@@ -230,6 +230,7 @@ struct FixedString {
   // The most bytes, and characters, a match holds before it, or kNoBound.
   size_t before = 0;
   size_t charactersBefore = 0;
+  size_t leastCharactersBefore = 0;  // the fewest characters (so bytes too) before it
 };
 
 FixedString join(FixedString a, const FixedString& b) {
@@ -331,27 +332,32 @@ FixedString repetitionEdge(const Node& node, bool atEnd) {
   return atEnd ? requiredSuffix(body) : requiredPrefix(body);
 }
 
-// Where a part of a pattern can begin at the latest, counted from the start of the match.
+// Where a part of a pattern can begin at the latest, counted from the start of the match, and
+// at the earliest in characters (each literal and class is one).
 struct Reach {
   size_t bytes = 0;
   size_t characters = 0;
+  size_t leastCharacters = 0;
 
   Reach after(const Node& node) const {
     return {addBounded(bytes, maximumLength(node, false)),
-            addBounded(characters, maximumLength(node, true))};
+            addBounded(characters, maximumLength(node, true)),
+            std::min(leastCharacters + minimumLength(node), kMinLengthCap)};
   }
 };
 
 FixedString placedAt(FixedString fixed, Reach reach) {
   fixed.before = reach.bytes;
   fixed.charactersBefore = reach.characters;
+  fixed.leastCharactersBefore = reach.leastCharacters;
   return fixed;
 }
 
 // Literals that every match of `node` contains, with how far into the match each can begin
 // when a match of `node` begins at `reach` at the latest. In a concatenation, the fixed parts
 // join the literals that the parts between them begin and end with; a literal that ends a part
-// is placed where the part ends at the latest, which is later than it begins.
+// is placed where the part ends at the latest, which is later than it begins, and at the
+// earliest where the part begins.
 void collectRequired(const Node& node, Reach reach, std::vector<FixedString>& out) {
   switch (node.kind) {
     case NodeKind::kConcat: {
@@ -366,8 +372,10 @@ void collectRequired(const Node& node, Reach reach, std::vector<FixedString>& ou
         run = join(std::move(run), requiredPrefix(*child));
         if (!run.bytes.empty()) out.push_back(run);
         collectRequired(*child, reach, out);
+        const size_t partBegins = reach.leastCharacters;
         reach = reach.after(*child);
         run = placedAt(requiredSuffix(*child), reach);
+        run.leastCharactersBefore = partBegins;
       }
       if (!run.bytes.empty()) out.push_back(run);
       return;
@@ -453,6 +461,7 @@ std::string storedBytes(FixedString fixed) {
 void setLiteral(Prefilter& prefilter, FixedString fixed, bool isPrefix) {
   prefilter.literalMaxOffset = isPrefix ? 0 : fixed.before;
   prefilter.literalMaxCharactersBefore = isPrefix ? 0 : fixed.charactersBefore;
+  prefilter.literalMinCharactersBefore = isPrefix ? 0 : fixed.leastCharactersBefore;
   prefilter.literalCaseless = fixed.caseless;
   prefilter.literal = storedBytes(std::move(fixed));
   prefilter.hasLiteral = true;

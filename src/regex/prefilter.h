@@ -27,6 +27,8 @@ struct Prefilter {
   static constexpr size_t kNoBound = SIZE_MAX;
   size_t literalMaxOffset = kNoBound;
   size_t literalMaxCharactersBefore = kNoBound;  // the same in characters
+  // The fewest characters, and so bytes, a match holds before its literal.
+  size_t literalMinCharactersBefore = 0;
 
   // Another literal that every match contains, not within `literal`: texts where `literal` is
   // found but not `guard` are rejected too. Stored and compared as `literal` is.

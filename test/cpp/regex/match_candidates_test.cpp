@@ -101,12 +101,14 @@ TEST(LiteralWindow, BoundsTheLiteralsPlaceInCharactersAndBytes) {
     const char* pattern;
     size_t bytes;
     size_t characters;
+    size_t leastCharacters;
   } cases[] = {
-      {"\\b\\d{3}-\\d{2}-\\d{4}\\b", 12, 3},  // \d holds four-byte digits
-      {"[a-c]{2}@x", 2, 2},
-      {"ab(?:c|de)f?-", 0, 0},  // the longer literal begins every match
-      {"x?\xC3\xA9-", 1, 1},
-      {"a+@b", Prefilter::kNoBound, Prefilter::kNoBound},
+      {"\\b\\d{3}-\\d{2}-\\d{4}\\b", 12, 3, 3},  // \d holds four-byte digits
+      {"[a-c]{2}@x", 2, 2, 2},
+      {"ab(?:c|de)f?-", 0, 0, 0},  // the longer literal begins every match
+      {"x?\xC3\xA9-", 1, 1, 0},
+      {"a+@b", Prefilter::kNoBound, Prefilter::kNoBound, 0},  // the literal is "a@b"
+      {"(?:\\d|ab){2}x?\\.5", 9, 5, 2},
   };
   for (const Case& c : cases) {
     const Regex regex = Regex::compile(c.pattern).value();
@@ -114,6 +116,7 @@ TEST(LiteralWindow, BoundsTheLiteralsPlaceInCharactersAndBytes) {
     ASSERT_TRUE(prefilter.hasLiteral) << c.pattern;
     EXPECT_EQ(prefilter.literalMaxOffset, c.bytes) << c.pattern;
     EXPECT_EQ(prefilter.literalMaxCharactersBefore, c.characters) << c.pattern;
+    EXPECT_EQ(prefilter.literalMinCharactersBefore, c.leastCharacters) << c.pattern;
   }
 }
 
@@ -129,6 +132,8 @@ TEST(LiteralWindow, NeverPassesOverAMatchStart) {
       "(?i)x{0,2}-b",
       "1\xE2\x82\xAC",
       ".{0,5}\\.5",
+      "\\d{2}(?:\\w{1,3}ab)-7",
+      "(?:\\d|ab){2}x?\\.5",
   };
   std::mt19937 random(23);
   for (const char* pattern : patterns) {
@@ -139,7 +144,12 @@ TEST(LiteralWindow, NeverPassesOverAMatchStart) {
     const StartSet starts =
         prefilter.useFirstBytes ? StartSet::of(prefilter.firstBytes) : StartSet{};
     for (int round = 0; round < 120; ++round) {
-      const std::string text = randomText(random, random() % 200);
+      // Odd rounds: longer texts where the needles lie far apart, read with longer strides.
+      const bool sparse = round % 2 == 1;
+      std::string text = randomText(random, random() % (sparse ? 400 : 200));
+      for (char& c : text) {
+        if (sparse && random() % 6 != 0 && static_cast<unsigned char>(c) < 0x80) c = 'q';
+      }
       const std::vector<bool> begins = matchStarts(regex, text);
       for (const StartSet& set : {starts, StartSet{}}) {
         LiteralWindow::Cursor vectorCursor, portableCursor;
@@ -152,7 +162,8 @@ TEST(LiteralWindow, NeverPassesOverAMatchStart) {
             ASSERT_FALSE(begins[at]) << pattern << " passed over " << at << " in " << text;
           }
           if (next == std::string_view::npos) break;
-          pos = next + 1;
+          ASSERT_GE(next, pos) << pattern;
+          pos = next + 1 + (sparse ? random() % 12 : 0);
           while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
         }
       }
