@@ -43,9 +43,6 @@ StartSet StartSet::of(const std::array<bool, 256>& firstBytes) {
     ranges.set(ranges.count++, static_cast<unsigned char>(b), static_cast<unsigned char>(last - b));
     b = last + 1;
   }
-  for (int r = ranges.count; r < ByteRanges::kMax; ++r) {
-    ranges.set(r, ranges.low[0].bytes[0], ranges.width[0].bytes[0]);
-  }
   set.ranges_ = ranges;
   set.member_ = member;
   return set;
