@@ -30,16 +30,130 @@ PatternScreen PatternScreen::of(std::span<const Regex> patterns) {
 
 namespace {
 
-// Bit k set when needle k occurs in bytes[pos, size), or was already set in `found`.
-unsigned findNeedles(const unsigned char* bytes, size_t pos, size_t size,
-                     std::span<const unsigned char> needles, unsigned found) {
+// Bit k set when needle k occurs in bytes[0, size).
+unsigned findNeedles(const unsigned char* bytes, size_t size,
+                     std::span<const unsigned char> needles) {
   const unsigned all = (1u << needles.size()) - 1;
-  for (; pos < size && found != all; ++pos) {
+  unsigned found = 0;
+  for (size_t pos = 0; pos < size && found != all; ++pos) {
     for (size_t k = 0; k < needles.size(); ++k) {
       if (bytes[pos] == needles[k]) found |= 1u << k;
     }
   }
   return found;
+}
+
+#if TV_HAVE_SSE2 || TV_HAVE_NEON
+#if TV_HAVE_SSE2
+using ByteVector = __m128i;
+ByteVector load(const unsigned char* at) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+ByteVector splat(unsigned char byte) {
+  return _mm_set1_epi8(static_cast<char>(byte));
+}
+ByteVector equal(ByteVector a, ByteVector b) {
+  return _mm_cmpeq_epi8(a, b);
+}
+ByteVector either(ByteVector a, ByteVector b) {
+  return _mm_or_si128(a, b);
+}
+bool anySet(ByteVector v) {
+  return _mm_movemask_epi8(v) != 0;
+}
+ByteVector zero() {
+  return _mm_setzero_si128();
+}
+#else
+using ByteVector = uint8x16_t;
+ByteVector load(const unsigned char* at) {
+  return vld1q_u8(at);
+}
+ByteVector splat(unsigned char byte) {
+  return vdupq_n_u8(byte);
+}
+ByteVector equal(ByteVector a, ByteVector b) {
+  return vceqq_u8(a, b);
+}
+ByteVector either(ByteVector a, ByteVector b) {
+  return vorrq_u8(a, b);
+}
+bool anySet(ByteVector v) {
+  return vmaxvq_u8(v) != 0;
+}
+ByteVector zero() {
+  return vdupq_n_u8(0);
+}
+#endif
+
+// Whether some byte of the kChunks * 16 bytes at `block` is one of the `count` needles.
+template <size_t kChunks>
+bool holdsAny(const unsigned char* block, const ByteVector* needles, size_t count) {
+  ByteVector chunks[kChunks];
+  for (size_t i = 0; i < kChunks; ++i) chunks[i] = load(block + 16 * i);
+  ByteVector any = zero();
+  for (size_t k = 0; k < count; ++k) {
+    for (size_t i = 0; i < kChunks; ++i) any = either(any, equal(chunks[i], needles[k]));
+  }
+  return anySet(any);
+}
+
+// The needles not found yet, as vectors.
+struct MissingNeedles {
+  ByteVector vectors[PatternScreen::kMaxNeedles];
+  unsigned bits[PatternScreen::kMaxNeedles] = {};
+  size_t count = 0;
+
+  MissingNeedles(std::span<const unsigned char> needles, unsigned found) {
+    for (size_t k = 0; k < needles.size(); ++k) {
+      if (found >> k & 1) continue;
+      vectors[count] = splat(needles[k]);
+      bits[count++] = 1u << k;
+    }
+  }
+};
+
+// Adds to `found` the needles among the kChunks * 16 bytes at `block`.
+template <size_t kChunks>
+void findIn(const unsigned char* block, std::span<const unsigned char> needles, unsigned& found,
+            MissingNeedles& missing) {
+  if (!holdsAny<kChunks>(block, missing.vectors, missing.count)) return;
+  // Rare: some needle not found before is here; find out which.
+  for (size_t m = 0; m < missing.count; ++m) {
+    if (holdsAny<kChunks>(block, &missing.vectors[m], 1)) found |= missing.bits[m];
+  }
+  missing = MissingNeedles(needles, found);
+}
+
+// The needles in bytes[0, size), size at least 16. Only the needles not found yet are looked
+// for, 64 bytes at a time (16 in shorter texts), so a needle the text holds many times (a dash
+// in log text) costs nothing once found. The last block is read where it ends with the text:
+// bytes read twice only find again what was found.
+unsigned findNeedlesVector(const unsigned char* bytes, size_t size,
+                           std::span<const unsigned char> needles) {
+  const unsigned all = (1u << needles.size()) - 1;
+  unsigned found = 0;
+  MissingNeedles missing(needles, found);
+  const size_t step = size >= 64 ? 64 : 16;
+  for (size_t pos = 0; pos < size && found != all; pos += step) {
+    const unsigned char* block = bytes + std::min(pos, size - step);
+    if (step == 64) {
+      findIn<4>(block, needles, found, missing);
+    } else {
+      findIn<1>(block, needles, found, missing);
+    }
+  }
+  return found;
+}
+#endif
+
+template <bool kVector>
+unsigned needlesIn(const unsigned char* bytes, size_t size,
+                   std::span<const unsigned char> needles) {
+#if TV_HAVE_SSE2 || TV_HAVE_NEON
+  if (kVector && size >= 16) return findNeedlesVector(bytes, size, needles);
+#endif
+  return findNeedles(bytes, size, needles);
 }
 
 }  // namespace
@@ -50,32 +164,7 @@ uint64_t PatternScreen::screen(std::string_view text) const {
   if (needleCount_ > 0) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::span<const unsigned char> needles(needles_.data(), needleCount_);
-    const unsigned all = (1u << needleCount_) - 1;
-    unsigned found = 0;
-    size_t pos = 0;
-#if TV_HAVE_SSE2 || TV_HAVE_NEON
-    for (; kVector && text.size() - pos >= 16 && found != all; pos += 16) {
-#if TV_HAVE_SSE2
-      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
-      __m128i any = _mm_cmpeq_epi8(chunk, _mm_set1_epi8(static_cast<char>(needles[0])));
-      for (size_t k = 1; k < needles.size(); ++k) {
-        any =
-            _mm_or_si128(any, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(static_cast<char>(needles[k]))));
-      }
-      if (_mm_movemask_epi8(any) == 0) continue;
-#else
-      const uint8x16_t chunk = vld1q_u8(bytes + pos);
-      uint8x16_t any = vceqq_u8(chunk, vdupq_n_u8(needles[0]));
-      for (size_t k = 1; k < needles.size(); ++k) {
-        any = vorrq_u8(any, vceqq_u8(chunk, vdupq_n_u8(needles[k])));
-      }
-      if (vmaxvq_u8(any) == 0) continue;
-#endif
-      // Rare: some needle is in these 16 bytes; find out which.
-      found = findNeedles(bytes, pos, pos + 16, needles, found);
-    }
-#endif
-    found = findNeedles(bytes, pos, text.size(), needles, found);
+    const unsigned found = needlesIn<kVector>(bytes, text.size(), needles);
     for (size_t k = 0; k < needleCount_; ++k) {
       if (found >> k & 1) candidates |= patternsOf_[k];
     }

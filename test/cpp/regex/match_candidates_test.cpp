@@ -204,7 +204,7 @@ TEST(PatternScreen, ClearsOnlyPatternsThatCannotMatch) {
                                         ":", ",", "/", "=", "%",   "#7", "\xC3\xA9", "bearer t"};
   for (int round = 0; round < 3000; ++round) {
     std::string text;
-    const size_t pieces = random() % 40;
+    const size_t pieces = random() % 90;  // texts up to about 180 bytes: every block size
     for (size_t i = 0; i < pieces; ++i) text += kPieces[random() % std::size(kPieces)];
     const uint64_t mayMatch = screen.mayMatch(text);
     ASSERT_EQ(mayMatch, screen.mayMatchScalar(text)) << text;
