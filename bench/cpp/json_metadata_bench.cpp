@@ -5,39 +5,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "config/config_in_force.h"
+#include "counted_allocations.h"
 #include "json_metadata/serialize_from_json.h"
 
-// Every allocation of the program is counted, so that each benchmark can report how many one
-// call makes: the result texts and the strings that masking changes, nothing else.
-std::atomic<uint64_t> allocations{0};
-
-void* operator new(size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-// The replaced operator new allocates with malloc, so free is the matching release.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-  std::free(p);
-}
+// A call allocates its result texts and the strings that masking changes, nothing else: the
+// allocations counter shows how many.
 
 namespace {
-
-// Allocations per iteration since `before`.
-void countAllocations(benchmark::State& state, uint64_t before) {
-  state.counters["allocations"] = benchmark::Counter(
-      static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
-}
 
 constexpr const char* kConfiguration = R"({
   "sensitiveFields": ["password", "token", "secret"],

@@ -1,13 +1,16 @@
 // Key classification and ordinary-string treatment, the two masking steps every log line runs
-// for each of its keys and string values.
+// for each of its keys and string values. A string that needs no change must cost no
+// allocation: the allocations counter of processUnchangedString shows it (0 per call).
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "config/config_compiler.h"
+#include "counted_allocations.h"
 #include "masking/key_classification.h"
 #include "masking/string_treatment.h"
+#include "regex_bench_texts.h"
 
 namespace {
 
@@ -95,6 +98,25 @@ void processString(benchmark::State& state) {
 }
 // Second argument: 0 plain, 1 with an SSN and an email, 2 with colour escapes.
 BENCHMARK(processString)->ArgsProduct({{64, 300}, {0, 1, 2}});
+
+// A string the caller cannot change that no step changes: log text with numbers and dashes,
+// which the SSN pattern searches without finding one, then plain words. The first call fills
+// the per-thread search caches; the counter covers the calls after it.
+void processUnchangedString(benchmark::State& state) {
+  const masking::MaskingContext context = masking::MaskingContext::masked(benchConfig());
+  const std::string text =
+      state.range(1) == 0 ? bench::plainText(state.range(0)) : benchText(state.range(0), 0);
+  masking::StringScratch scratch;
+  if (masking::processStringView(text, context, scratch).data() != text.data()) {
+    state.SkipWithError("the text was changed");
+  }
+  const uint64_t before = allocations.load();
+  for (auto _ : state) benchmark::DoNotOptimize(masking::processStringView(text, context, scratch));
+  countAllocations(state, before);
+  state.SetBytesProcessed(state.iterations() * text.size());
+}
+// Second argument: 0 log text with numbers and dashes, 1 plain words.
+BENCHMARK(processUnchangedString)->ArgsProduct({{64, 300}, {0, 1}});
 
 // The copy that every processString iteration makes, to read the figures above against.
 void copyString(benchmark::State& state) {

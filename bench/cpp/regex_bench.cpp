@@ -2,8 +2,9 @@
 // typical redaction patterns over 64- and 300-byte texts (most do not match), the same with an
 // accented word in them, replaceAll over a line with three matches, and masking rules over
 // short keys. Then patterns whose DFAs are too large to build whole, and replaceAll where every
-// match leaves a thread alive to the end of the text, over 1 MB texts: bytes/s divided by 10^9
-// is bytes per ns. Last, the compile time of patterns with large counted repetitions.
+// match leaves a thread alive to the end of the text, over 1 MB texts. bytes_per_second counts
+// in powers of 1000, so its G/s is bytes per ns. Last, the compile time of patterns with large
+// counted repetitions.
 
 #include <benchmark/benchmark.h>
 
@@ -17,11 +18,18 @@ namespace {
 using tv::regex::Regex;
 using namespace tv::bench;
 
+// The bytes-processed counter, in powers of 1000 where SetBytesProcessed counts in 1024s.
+void countBytes(benchmark::State& state, size_t bytesPerIteration) {
+  state.counters["bytes_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * bytesPerIteration,
+                         benchmark::Counter::kIsRate, benchmark::Counter::OneK::kIs1000);
+}
+
 void searchText(benchmark::State& state, const char* pattern, std::string text, bool matches) {
   const Regex regex = Regex::compile(pattern).value();
   if (regex.find(text).has_value() != matches) state.SkipWithError("unexpected search result");
   for (auto _ : state) benchmark::DoNotOptimize(regex.find(text));
-  if (state.thread_index() == 0) state.SetBytesProcessed(state.iterations() * text.size());
+  countBytes(state, text.size());
 }
 
 // One non-ASCII word near the start of the text: the DFAs give up there and the engines run.
@@ -33,7 +41,7 @@ void replaceAll(benchmark::State& state, const char* pattern, std::string text) 
   const Regex regex = Regex::compile(pattern).value();
   std::string out;
   for (auto _ : state) benchmark::DoNotOptimize(regex.replaceAll(text, "[x]", out));
-  if (state.thread_index() == 0) state.SetBytesProcessed(state.iterations() * text.size());
+  countBytes(state, text.size());
 }
 
 void matchKeys(benchmark::State& state, const char* pattern) {
@@ -52,9 +60,10 @@ void matchKeys(benchmark::State& state, const char* pattern) {
   BENCHMARK_CAPTURE(searchText, name##_300_nomatch, pattern, plainText(300), false);   \
   BENCHMARK_CAPTURE(searchText, name##_300_match, pattern, textWith(300, secret), true)
 
+// The benchmark configuration's redaction patterns (bench/workloads.js), then two more.
 TEXT_BENCHMARKS(email, kEmail, "jane.doe@example.com");
-TEXT_BENCHMARKS(card, kCard, "4111 1111 1111 1111");
 TEXT_BENCHMARKS(ssn, kSsn, "123-45-6789");
+TEXT_BENCHMARKS(card, kCard, "4111 1111 1111 1111");
 TEXT_BENCHMARKS(bearer, kBearer, "Bearer abc.def-123");
 
 BENCHMARK_CAPTURE(searchText, email_300_accent_match, kEmail,
