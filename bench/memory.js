@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 'use strict';
 // Resident size over a million calls of each add-on function: after a warm-up it must stay
-// flat (no native memory kept per call).
+// flat (no native memory kept per call). Memory kept per call raises every sample; the host's
+// heap may grow once, in a step (risingSamples counts the samples that rose by 0.1 MiB or more).
 //   node --expose-gc bench/memory.js [--calls=N] [--workload=sensitive]
 const { addon, entry, workloads, option } = require('./setup');
 
@@ -32,7 +33,8 @@ for (const [name, fn] of Object.entries(functions)) {
     rss.push(residentMiB());
   }
   const growth = rss[rss.length - 1] - rss[0];
-  report[name] = { calls, startMiB: Number(rss[0].toFixed(1)), endMiB: Number(rss[rss.length - 1].toFixed(1)), maxMiB: Number(Math.max(...rss).toFixed(1)), growthMiB: Number(growth.toFixed(1)) };
-  console.log(`${name.padEnd(28)} ${calls} calls on ${workload}: resident ${rss.map((r) => r.toFixed(1)).join(' ')} MiB (growth ${growth.toFixed(1)} MiB)`);
+  const risingSamples = rss.filter((r, i) => i > 0 && r - rss[i - 1] >= 0.1).length;
+  report[name] = { calls, startMiB: Number(rss[0].toFixed(1)), endMiB: Number(rss[rss.length - 1].toFixed(1)), maxMiB: Number(Math.max(...rss).toFixed(1)), growthMiB: Number(growth.toFixed(1)), risingSamples };
+  console.log(`${name.padEnd(28)} ${calls} calls on ${workload}: resident ${rss.map((r) => r.toFixed(1)).join(' ')} MiB (growth ${growth.toFixed(1)} MiB, ${risingSamples} of ${samples} samples rising)`);
 }
 module.exports = report;
