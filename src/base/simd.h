@@ -16,3 +16,18 @@
 #else
 #define TV_HAVE_NEON 0
 #endif
+
+#if TV_HAVE_NEON
+#include <cstdint>
+
+namespace tv::simd {
+
+// NEON has no movemask: narrowing each 16-bit lane by 4 keeps four bits of every byte of a
+// compare result (0x00 or 0xFF), so byte i is set exactly when bits 4i..4i+3 are, and the
+// first set byte is countr_zero(result) / 4.
+inline uint64_t byteNibbles(uint8x16_t compare) {
+  return vget_lane_u64(vreinterpret_u64_u8(vshrn_n_u16(vreinterpretq_u16_u8(compare), 4)), 0);
+}
+
+}  // namespace tv::simd
+#endif

@@ -37,7 +37,7 @@ inline bool isSpecial(unsigned char byte) {
 
 // First byte at or after `p` that ends a plain run: a quote, a backslash, a control byte or a
 // non-ASCII byte; `end` when there is none. Eight bytes at a time, then one; findSpecial
-// takes sixteen at a time first where SSE2 is there.
+// takes sixteen at a time first with SSE2 or NEON.
 inline const char* findSpecialScalar(const char* p, const char* end) {
   for (; end - p >= 8; p += 8) {
     uint64_t word;
@@ -67,6 +67,19 @@ inline const char* findSpecial(const char* p, const char* end) {
                      _mm_cmplt_epi8(block, space));
     const auto mask = static_cast<uint32_t>(_mm_movemask_epi8(special));
     if (mask != 0) return p + std::countr_zero(mask);
+  }
+#elif TV_HAVE_NEON
+  const uint8x16_t quote = vdupq_n_u8('"');
+  const uint8x16_t backslash = vdupq_n_u8('\\');
+  const int8x16_t space = vdupq_n_s8(' ');
+  for (; end - p >= 16; p += 16) {
+    const uint8x16_t block = vld1q_u8(reinterpret_cast<const uint8_t*>(p));
+    // Signed, as above: bytes of 0x80 and above compare below the space.
+    const uint8x16_t special =
+        vorrq_u8(vorrq_u8(vceqq_u8(block, quote), vceqq_u8(block, backslash)),
+                 vcltq_s8(vreinterpretq_s8_u8(block), space));
+    const uint64_t nibbles = simd::byteNibbles(special);
+    if (nibbles != 0) return p + (std::countr_zero(nibbles) >> 2);
   }
 #endif
   return findSpecialScalar(p, end);

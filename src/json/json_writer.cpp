@@ -68,11 +68,11 @@ inline uint64_t escapeFlags(uint64_t word) {
 // Bytes a bulk store may write past the end of the copied run.
 constexpr size_t kStoreSlack = 16;
 
-// Writes `text` as a string literal. Clean bytes are copied while they are scanned, 16 (SSE2)
-// or 8 (word) at a time, then byte by byte; each chunk is stored whole, then the cursor moves
+// Writes `text` as a string literal. Clean bytes are copied while they are scanned, 16 (SSE2,
+// NEON) or 8 (word) at a time, then byte by byte; each chunk is stored whole, then the cursor moves
 // only past its clean prefix.
 // Invariant: with r input bytes left, the room at `o` is at least r + 1 + kStoreSlack.
-// kVectors off gives the path of targets without SSE2, kept callable for the tests.
+// kVectors off gives the path of targets without SSE2 or NEON, kept callable for the tests.
 template <bool kVectors>
 void putStringWith(std::string_view text, JsonSink& sink) {
   const char* p = text.data();
@@ -95,6 +95,26 @@ void putStringWith(std::string_view text, JsonSink& sink) {
       const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
       if (mask != 0) {
         const int clean = std::countr_zero(mask);
+        p += clean;
+        o += clean;
+        goto escape;
+      }
+      p += 16;
+      o += 16;
+    }
+#elif TV_HAVE_NEON
+    const uint8x16_t quote = vdupq_n_u8('"');
+    const uint8x16_t backslash = vdupq_n_u8('\\');
+    const uint8x16_t controlMax = vdupq_n_u8(0x1F);
+    while (kVectors && end - p >= 16) {
+      const uint8x16_t chunk = vld1q_u8(reinterpret_cast<const uint8_t*>(p));
+      vst1q_u8(reinterpret_cast<uint8_t*>(o), chunk);
+      const uint8x16_t hits =
+          vorrq_u8(vcleq_u8(chunk, controlMax),
+                   vorrq_u8(vceqq_u8(chunk, quote), vceqq_u8(chunk, backslash)));
+      const uint64_t nibbles = simd::byteNibbles(hits);
+      if (nibbles != 0) {
+        const int clean = std::countr_zero(nibbles) >> 2;
         p += clean;
         o += clean;
         goto escape;

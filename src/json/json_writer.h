@@ -78,7 +78,7 @@ void writeJsonText(const JsonValue& value, std::string& out);
 
 // Appends `text` as a JSON string literal (quotes and escapes included).
 void writeJsonString(std::string_view text, std::string& out);
-// The same without SIMD, as targets without SSE2 run it.
+// The same without SIMD, as targets without SSE2 or NEON run it.
 void writeJsonStringScalar(std::string_view text, std::string& out);
 
 // Appends a double in the writer's floating form ("42.0", "1e+16", "0.0", "null" if not finite).

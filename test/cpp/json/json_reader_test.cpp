@@ -388,7 +388,7 @@ TEST(JsonPullReader, HandsOutPlainStringsWithoutCopying) {
 }
 
 // The scan for the end of a plain run finds the first special byte at every position, on the
-// vector path and on the portable one that targets without SSE2 take.
+// vector path and on the portable one that targets without SSE2 or NEON take.
 TEST(JsonStringScan, FindsTheFirstSpecialByteAtEveryPositionOnBothPaths) {
   using Scan = const char* (*)(const char*, const char*);
   for (const Scan scan : {Scan{string_scan::findSpecial}, Scan{string_scan::findSpecialScalar}}) {

@@ -77,7 +77,7 @@ TEST(JsonWriter, EscapesEveryByteAsTheTableSays) {
 TEST(JsonWriter, EscapesInsideLongRunsAtEveryPositionOnBothPaths) {
   // A byte to escape at each offset of texts longer than the bulk scan widths, alone and in
   // pairs, so every path of the scan (16-byte, 8-byte, byte tail) meets one; once more on the
-  // portable path that targets without SSE2 take.
+  // portable path that targets without SSE2 or NEON take. Bytes of 0x80 and above are copied.
   using Writer = void (*)(std::string_view, std::string&);
   for (const Writer writer : {Writer{writeJsonString}, Writer{writeJsonStringScalar}}) {
     const auto written = [writer](std::string_view text) {
@@ -88,7 +88,8 @@ TEST(JsonWriter, EscapesInsideLongRunsAtEveryPositionOnBothPaths) {
     for (size_t length = 1; length <= 64; ++length) {
       const std::string clean(length, 'a');
       for (size_t pos = 0; pos < length; ++pos) {
-        for (unsigned char special : {'"', '\\', '\n', '\x01', '\x1f', '\0', '\x20', '\x7f'}) {
+        for (unsigned char special :
+             {'"', '\\', '\n', '\x01', '\x1f', '\0', '\x20', '\x7f', '\x80', '\xff'}) {
           std::string text = clean;
           text[pos] = static_cast<char>(special);
           std::string expected = "\"";
