@@ -35,7 +35,7 @@ bool startsWith(const char* p, const char* end, std::string_view word) {
 
 [[gnu::always_inline]] inline MetadataTape::Node& MetadataTape::push(Kind kind) {
   const auto index = static_cast<uint32_t>(nodes_.size());
-  return nodes_.emplace_back(Node{kind, false, false, index + 1, 0, 0, 0, 0, {0}});
+  return nodes_.emplace_back(Node{kind, false, false, index + 1, 0, 0, {0}, 0, {0}});
 }
 
 // A string literal whose opening quote is just before `p`. A literal without escapes stays a
@@ -63,7 +63,12 @@ bool startsWith(const char* p, const char* end, std::string_view word) {
   // A key in the input has the rest of the input after it; one in the arena ends the arena.
   const size_t readable =
       nodes_[key].inArena ? text.size() : static_cast<size_t>(end - text.data());
-  keyRun_.push_back({json::keyPrefix(text, readable), key});
+  constexpr size_t kPrefixBytes = MetadataTape::kSortKeyBytes / 2;
+  const uint64_t suffix = text.size() > kPrefixBytes
+                              ? json::keyPrefix(text.substr(kPrefixBytes), readable - kPrefixBytes)
+                              : 0;
+  keyRun_.push_back(
+      {json::keyPrefix(text, readable), suffix, key, static_cast<uint32_t>(text.size())});
   p = skipWhitespace(p, end);
   if (p == end || *p != ':') return nullptr;
   return p + 1;
@@ -85,21 +90,71 @@ void MetadataTape::sortKeys(SortKey* keys, size_t count) const {
   }
 }
 
+bool MetadataTape::sameKeys(const KeyShape& shape, const SortKey* keys, size_t count) const {
+  if (count != shape.keys.size()) return false;
+  for (size_t i = 0; i < count; ++i) {
+    if (!sameKey(keys[i], shape.keys[i])) return false;
+  }
+  return true;
+}
+
+// The member order of a small object's `keys` (in text order) as positions among them: a
+// stable insertion sort, as sortKeys makes, of the positions (which fit a byte).
+void MetadataTape::sortPositions(const SortKey* keys, size_t count,
+                                 std::vector<uint32_t>& order) const {
+  uint8_t positions[kMaxShapeKeys];
+  for (size_t i = 0; i < count; ++i) {
+    const auto position = static_cast<uint8_t>(i);
+    size_t j = i;
+    for (; j > 0 && keyLess(keys[position], keys[positions[j - 1]]); --j) {
+      positions[j] = positions[j - 1];
+    }
+    positions[j] = position;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    if (i + 1 < count && sameKey(keys[positions[i]], keys[positions[i + 1]])) continue;
+    order.push_back(positions[i]);
+  }
+}
+
+// Appends the member order of the `keys` (in text order) of `object`, closed at nesting `level`,
+// to order_: its keys ascending, the last of a repeated key winning. The keys may be
+// reordered. Answers the object's sameKeysAs.
+uint32_t MetadataTape::orderKeys(SortKey* keys, size_t count, uint32_t object, size_t level,
+                                 bool arrayItem) {
+  if (!arrayItem || count == 0 || count > kMaxShapeKeys || level >= kShapeLevels) {
+    sortKeys(keys, count);
+    for (size_t i = 0; i < count; ++i) {
+      if (i + 1 < count && sameKey(keys[i], keys[i + 1])) continue;
+      order_.push_back(keys[i].node);
+    }
+    return kNoShape;
+  }
+  KeyShape* const shape = &shapes_[level];
+  if (sameKeys(*shape, keys, count)) {
+    for (const uint32_t position : shape->order) order_.push_back(keys[position].node);
+    return shape->object;
+  }
+  // A shape is kept only with its order complete (an allocation may fail on the way).
+  shape->keys.clear();
+  shape->order.clear();
+  sortPositions(keys, count, shape->order);
+  for (const uint32_t position : shape->order) order_.push_back(keys[position].node);
+  shape->keys.assign(keys, keys + count);
+  shape->object = object;
+  return object;
+}
+
 // The innermost open object ends: its member order is its keys ascending, the last of a
 // repeated key winning, cut to `maxMembers` with the "_truncated" entry replacing or joining
 // them.
 void MetadataTape::closeObject(uint32_t maxMembers) {
   const OpenContainer open = open_.back();
   open_.pop_back();
-  SortKey* const keys = keyRun_.data() + open.keyRunStart;
-  const size_t count = keyRun_.size() - open.keyRunStart;
-  sortKeys(keys, count);
-
   const size_t orderStart = order_.size();
-  for (size_t i = 0; i < count; ++i) {
-    if (i + 1 < count && sameKey(keys[i], keys[i + 1])) continue;
-    order_.push_back(keys[i].node);
-  }
+  const uint32_t sameKeysAs =
+      orderKeys(keyRun_.data() + open.keyRunStart, keyRun_.size() - open.keyRunStart, open.node,
+                open_.size(), !open_.empty() && !open_.back().isObject);
   keyRun_.resize(open.keyRunStart);
 
   Node& object = nodes_[open.node];
@@ -120,6 +175,7 @@ void MetadataTape::closeObject(uint32_t maxMembers) {
     }
   }
   object.orderStart = static_cast<uint32_t>(orderStart);
+  object.sameKeysAs = sameKeysAs;
   object.count = static_cast<uint32_t>(members);
   object.end = static_cast<uint32_t>(nodes_.size());
 }
@@ -139,6 +195,7 @@ bool MetadataTape::read(std::string_view text, uint32_t maxMembers, uint32_t max
   order_.clear();
   keyRun_.clear();
   open_.clear();
+  for (KeyShape& shape : shapes_) shape.keys.clear();  // their nodes were another text's
   input_ = trimWhiteSpace(text);
   if (input_.empty() || input_ == "null") return true;
   if (readValues(maxMembers, maxItems)) return true;

@@ -5,6 +5,7 @@
 // order as a list of node indices.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,12 @@ class MetadataTape {
     uint32_t end;         // index one past the last node of this value
     uint32_t count;       // Array: items in the text; Object: entries in the member order
     uint32_t orderStart;  // Object: its first entry in the member order
-    size_t textOffset;    // String and Key
+    union {
+      size_t textOffset;  // String and Key
+      // Object: an earlier object (or this one) with the same keys in the same text order, so
+      // the same member order; kNoShape where that was not looked for.
+      uint32_t sameKeysAs;
+    };
     size_t textSize;
     union {
       int64_t intValue;
@@ -39,6 +45,14 @@ class MetadataTape {
 
   // The member-order entry that stands for the "_truncated" member the limit adds.
   static constexpr uint32_t kTruncatedEntry = UINT32_MAX;
+
+  // Arrays of records repeat one key sequence: array items that are objects of 1 to
+  // kMaxShapeKeys keys at the first kShapeLevels nesting levels (the root at level 0) have their
+  // keys compared with the previous such object closed at their level. When they are the same,
+  // they take its member order without a sort, and its sameKeysAs; otherwise their own index.
+  static constexpr uint32_t kShapeLevels = 4;
+  static constexpr uint32_t kMaxShapeKeys = 32;
+  static constexpr uint32_t kNoShape = UINT32_MAX;
 
   // Reads `text`: trimmed of White_Space, an empty text or exactly "null" is null metadata
   // (nothing is parsed); anything else must be one strict JSON value of at most
@@ -68,12 +82,15 @@ class MetadataTape {
     bool isObject;
   };
 
-  // A key being ordered: its json::keyPrefix, whose order is the byte order of the keys
-  // wherever the two numbers differ.
+  // A key being ordered: the json::keyPrefix of its first eight bytes and of the eight after
+  // them, whose order is the byte order of the keys wherever the numbers differ.
   struct SortKey {
     uint64_t prefix;
+    uint64_t suffix;
     uint32_t node;
+    uint32_t size;  // of the key's text
   };
+  static constexpr uint32_t kSortKeyBytes = 16;  // what prefix and suffix hold
 
   bool readValues(uint32_t maxMembers, uint32_t maxItems);
   const char* readKey(const char* p, const char* end);
@@ -82,20 +99,39 @@ class MetadataTape {
   void closeObject(uint32_t maxMembers);
   void closeArray(uint32_t maxItems);
   void sortKeys(SortKey* keys, size_t count) const;
-  // Keys mostly differ in their first eight bytes, which are compared before the texts are.
+  // Keys mostly differ in their first sixteen bytes, which are compared before the texts are.
+  // Those bytes are zero after a shorter key, so where they tie, of two keys no longer than
+  // that the shorter comes first.
   bool keyLess(const SortKey& a, const SortKey& b) const {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    if (a.suffix != b.suffix) return a.suffix < b.suffix;
+    if (a.size <= kSortKeyBytes && b.size <= kSortKeyBytes) return a.size < b.size;
     return text(nodes_[a.node]) < text(nodes_[b.node]);
   }
+  // Equal words and sizes leave only the bytes after the sixteenth to compare.
   bool sameKey(const SortKey& a, const SortKey& b) const {
-    return a.prefix == b.prefix && text(nodes_[a.node]) == text(nodes_[b.node]);
+    if (a.prefix != b.prefix || a.suffix != b.suffix || a.size != b.size) return false;
+    return a.size <= kSortKeyBytes ||
+           std::memcmp(text(nodes_[a.node]).data() + kSortKeyBytes,
+                       text(nodes_[b.node]).data() + kSortKeyBytes, a.size - kSortKeyBytes) == 0;
   }
+  // The keys and member order (as positions among the keys) of the last object closed at one
+  // level, and the object that first had them.
+  struct KeyShape {
+    std::vector<SortKey> keys;
+    std::vector<uint32_t> order;
+    uint32_t object = 0;
+  };
+  bool sameKeys(const KeyShape& shape, const SortKey* keys, size_t count) const;
+  uint32_t orderKeys(SortKey* keys, size_t count, uint32_t object, size_t level, bool arrayItem);
+  void sortPositions(const SortKey* keys, size_t count, std::vector<uint32_t>& order) const;
 
   std::string_view input_;
   std::vector<Node> nodes_;
   std::string arena_;  // decoded texts of strings with escapes
   std::vector<uint32_t> order_;
-  std::vector<SortKey> keyRun_;  // keys of the open objects, innermost last
+  std::vector<SortKey> keyRun_;    // keys of the open objects, innermost last
+  KeyShape shapes_[kShapeLevels];  // by nesting level
   std::vector<OpenContainer> open_;
 };
 

@@ -20,6 +20,17 @@ using masking::Treatment;
 using Kind = MetadataTape::Kind;
 using Node = MetadataTape::Node;
 
+// The key classes, by member position, of the last object rendered at one of the first nesting
+// levels whose keys the tape compared with others (sameKeysAs says which). Raw storage: a
+// rendering starts with none known and writes no class it does not use.
+struct LevelClasses {
+  uint32_t sameKeysAs = MetadataTape::kNoShape;
+  union Slot {
+    Slot() {}
+    KeyClass keyClass;
+  } classes[MetadataTape::kMaxShapeKeys];
+};
+
 // Writes the tape as its tree would be written after masking: each value treated as
 // member_treatment.h says. Nesting is bounded by the reader's limit (kMaxMetadataNesting), so
 // plain recursion is safe.
@@ -27,8 +38,13 @@ class TapeRendering {
  public:
   TapeRendering(const MetadataTape& tape, const masking::MaskingContext& context,
                 masking::KeyClassCache& keyClasses, masking::StringScratch& scratch,
-                json::JsonSink& sink)
-      : tape_(tape), context_(context), keyClasses_(keyClasses), scratch_(scratch), sink_(sink) {}
+                json::JsonSink& sink, LevelClasses* levelClasses)
+      : tape_(tape),
+        context_(context),
+        keyClasses_(keyClasses),
+        scratch_(scratch),
+        sink_(sink),
+        levelClasses_(levelClasses) {}
 
   // From now on, each value this (masked) rendering changes is also written by `raw`, a
   // rendering of the same tape under the raw context, and the pair of spans is recorded.
@@ -80,25 +96,57 @@ class TapeRendering {
     }
   }
 
-  // The members of an object, in order, each handed to `emit(key, valueIndex, marker)`;
-  // the "_truncated" entry comes with valueIndex 0 and its marker text.
+  // The members of an object at nesting `level`, in order, each handed to
+  // `emit(key, valueIndex, marker, keyClass)`; the "_truncated" entry comes with valueIndex 0
+  // and its marker text.
   template <typename Emit>
-  void forEachMember(const Node& object, Emit&& emit) {
+  void forEachMember(const Node& object, uint64_t level, Emit&& emit) {
     const uint32_t* order = tape_.memberOrder(object);
+    // Objects with the keys of one already met at their level take its members' classes.
+    LevelClasses* const known = object.sameKeysAs != MetadataTape::kNoShape &&
+                                        level < MetadataTape::kShapeLevels &&
+                                        object.count <= MetadataTape::kMaxShapeKeys
+                                    ? &levelClasses_[level]
+                                    : nullptr;
+    if (known && known->sameKeysAs == object.sameKeysAs) {
+      forEachMemberClassed(object, order, emit, [known](std::string_view, uint32_t i) {
+        return known->classes[i].keyClass;
+      });
+      return;
+    }
+    if (!known) {
+      forEachMemberClassed(object, order, emit, [this](std::string_view key, uint32_t) {
+        return keyClasses_.classify(key, context_);
+      });
+      return;
+    }
+    known->sameKeysAs = MetadataTape::kNoShape;  // valid once complete
+    forEachMemberClassed(object, order, emit, [this, known](std::string_view key, uint32_t i) {
+      const KeyClass keyClass = keyClasses_.classify(key, context_);
+      known->classes[i].keyClass = keyClass;
+      return keyClass;
+    });
+    known->sameKeysAs = object.sameKeysAs;
+  }
+
+  // forEachMember with each member's class from `classOf(key, position)`.
+  template <typename Emit, typename ClassOf>
+  void forEachMemberClassed(const Node& object, const uint32_t* order, Emit& emit,
+                            ClassOf&& classOf) {
     for (uint32_t i = 0; i < object.count; ++i) {
       if (order[i] == MetadataTape::kTruncatedEntry) {
         const std::string marker = masking::keysOmittedMarker(object.omitted);
-        emit(masking::kTruncatedKey, 0, &marker);
+        emit(masking::kTruncatedKey, 0, &marker, classOf(masking::kTruncatedKey, i));
       } else {
-        emit(tape_.text(tape_.node(order[i])), order[i] + 1, nullptr);
+        const std::string_view key = tape_.text(tape_.node(order[i]));
+        emit(key, order[i] + 1, nullptr, classOf(key, i));
       }
     }
   }
 
   // A member's value by its key's class; `marker` stands in for the value node when set.
-  void memberValue(std::string_view key, uint32_t valueIndex, const std::string* marker,
+  void memberValue(uint32_t valueIndex, const std::string* marker, KeyClass keyClass,
                    uint64_t depth) {
-    const KeyClass keyClass = keyClasses_.classify(key, context_);
     const Treatment treatment = masking::memberTreatment(keyClass.kind, depth, context_, [&] {
       return marker || tape_.node(valueIndex).kind == Kind::String;
     });
@@ -214,17 +262,19 @@ class TapeRendering {
     }
     sink_.put('{');
     bool first = true;
-    forEachMember(node, [&](std::string_view key, uint32_t valueIndex, const std::string* marker) {
-      if (!first) sink_.put(',');
-      first = false;
-      if (keyIsPlain(valueIndex, marker)) {
-        json::putJsonPlainString(key, sink_);
-      } else {
-        json::putJsonString(key, sink_);
-      }
-      sink_.put(':');
-      memberValue(key, valueIndex, marker, depth + 1);
-    });
+    forEachMember(node, depth,
+                  [&](std::string_view key, uint32_t valueIndex, const std::string* marker,
+                      KeyClass keyClass) {
+                    if (!first) sink_.put(',');
+                    first = false;
+                    if (keyIsPlain(valueIndex, marker)) {
+                      json::putJsonPlainString(key, sink_);
+                    } else {
+                      json::putJsonString(key, sink_);
+                    }
+                    sink_.put(':');
+                    memberValue(valueIndex, marker, keyClass, depth + 1);
+                  });
     sink_.put('}');
   }
 
@@ -233,6 +283,7 @@ class TapeRendering {
   masking::KeyClassCache& keyClasses_;
   masking::StringScratch& scratch_;
   json::JsonSink& sink_;
+  LevelClasses* levelClasses_;    // MetadataTape::kShapeLevels of them
   bool keyClassApplied_ = false;  // a member was Sensitive or MaskedByRule
   TapeRendering* raw_ = nullptr;
   RawDifferences* differences_ = nullptr;
@@ -248,14 +299,16 @@ bool writeTapeEntry(std::string_view level, std::string_view message, double tim
   const uint64_t replacementsBefore = scratch.patternReplacements;
   json::JsonSink sink(out);
   serialize::LogEntryWriter entry(level, message, timestamp, service, sink);
-  TapeRendering rendering(tape, context, keyClasses, scratch, sink);
+  LevelClasses levelClasses[MetadataTape::kShapeLevels];
+  TapeRendering rendering(tape, context, keyClasses, scratch, sink, levelClasses);
 
   const masking::MaskingContext rawContext = masking::MaskingContext::raw(*context.config);
   std::optional<json::JsonSink> rawSink;
   std::optional<TapeRendering> rawRendering;
+  LevelClasses rawLevelClasses[MetadataTape::kShapeLevels];
   if (differences) {
     rawSink.emplace(differences->text);
-    rawRendering.emplace(tape, rawContext, keyClasses, scratch, *rawSink);
+    rawRendering.emplace(tape, rawContext, keyClasses, scratch, *rawSink, rawLevelClasses);
     rendering.recordRawDifferences(*rawRendering, *differences);
   }
 
@@ -264,9 +317,11 @@ bool writeTapeEntry(std::string_view level, std::string_view message, double tim
     if (root.kind == Kind::Object) {
       // The metadata object is at depth 0, so its members are at depth 1.
       rendering.forEachMember(
-          root, [&](std::string_view key, uint32_t valueIndex, const std::string* marker) {
+          root, 0,
+          [&](std::string_view key, uint32_t valueIndex, const std::string* marker,
+              KeyClass keyClass) {
             if (entry.beginMember(key, rendering.keyIsPlain(valueIndex, marker))) {
-              rendering.memberValue(key, valueIndex, marker, 1);
+              rendering.memberValue(valueIndex, marker, keyClass, 1);
             }
           });
     } else if (root.kind != Kind::Null && entry.beginMember("metadata")) {

@@ -1,7 +1,7 @@
 // The tape path (read once, masked while written) against the reference tree path (parse,
 // limitJsonValue, maskJsonValue, serializeLogEntry), on seeded random metadata
 // texts under small limits, so that repeated and unsorted keys, the "_truncated" member, the
-// items marker, the depth limit, escapes and every key class meet.
+// items marker, the depth limit, escapes, every key class and arrays of records meet.
 
 #include "json_metadata/tape_rendering.h"
 
@@ -130,7 +130,9 @@ class TextMaker {
         "a", "b", "c", "B", "zeta", "level", "message", "metadata", "timestamp", "password",
         "userToken", "cardNumber", "CARD", "_truncated", "n\\u00e4me", "k\\\"q",
         // first eight bytes alike: the order falls to the rest of the text
-        "cardNumbers", "cardNumber2", "a\\u0000", "timestamps", "\xc3\xa9t\xc3\xa9"};
+        "cardNumbers", "cardNumber2", "a\\u0000", "timestamps", "\xc3\xa9t\xc3\xa9",
+        // first sixteen bytes alike
+        "recordIdentifier1", "recordIdentifier2"};
     return "\"" + keys[below(static_cast<uint32_t>(keys.size()))] + "\"";
   }
 
@@ -145,11 +147,34 @@ class TextMaker {
   }
 
   std::string array(int depth) {
+    if (below(3) == 0) return records(depth);
     std::string text = "[";
     const uint32_t count = below(6);
     for (uint32_t i = 0; i < count; ++i) {
       if (i > 0) text += below(4) == 0 ? " , " : ",";
       text += value(depth + 1);
+    }
+    return text + "]";
+  }
+
+  // Objects that mostly repeat one key sequence (repeats included), as arrays of records do;
+  // now and then one swaps two keys or changes one.
+  std::string records(int depth) {
+    std::vector<std::string> keys(below(5));
+    for (std::string& k : keys) k = key();
+    std::string text = "[";
+    const uint32_t count = 1 + below(5);
+    for (uint32_t i = 0; i < count; ++i) {
+      if (i > 0) text += ',';
+      std::vector<std::string> these = keys;
+      if (these.size() > 1 && below(4) == 0) std::swap(these[0], these[1]);
+      if (!these.empty() && below(5) == 0) these.back() = key();
+      text += '{';
+      for (size_t k = 0; k < these.size(); ++k) {
+        if (k > 0) text += ',';
+        text += these[k] + ":" + value(depth + 2);
+      }
+      text += '}';
     }
     return text + "]";
   }
