@@ -69,8 +69,10 @@ bool startsWith(const char* p, const char* end, std::string_view word) {
                               : 0;
   keyRun_.push_back(
       {json::keyPrefix(text, readable), suffix, key, static_cast<uint32_t>(text.size())});
-  p = skipWhitespace(p, end);
-  if (p == end || *p != ':') return nullptr;
+  if (p == end || *p != ':') {
+    p = skipWhitespace(p, end);
+    if (p == end || *p != ':') return nullptr;
+  }
   return p + 1;
 }
 
@@ -210,10 +212,15 @@ bool MetadataTape::readValues(uint32_t maxMembers, uint32_t maxItems) {
   const char* p = input_.data();
   const char* const end = p + input_.size();
   for (;;) {
-    // A value starts at `p`.
-    p = skipWhitespace(p, end);
+    // A value starts at `p`, or whitespace before it.
     if (p == end) return false;
     switch (*p) {
+      case ' ':
+      case '\t':
+      case '\n':
+      case '\r':
+        p = skipWhitespace(p, end);
+        continue;
       case '{':
         if (open_.size() >= kMaxMetadataNesting) return false;
         open_.push_back(
@@ -279,12 +286,13 @@ bool MetadataTape::readValues(uint32_t maxMembers, uint32_t maxItems) {
       }
     }
     // A value ended: close the containers it ends, then go on to the next item or member.
+    // Compact text has no whitespace, so the byte after a value is tested first.
     for (;;) {
-      p = skipWhitespace(p, end);
-      if (open_.empty()) return p == end;
-      if (p == end) return false;
-      OpenContainer& open = open_.back();
-      if (*p == ',') {
+      if (p == end) return open_.empty();
+      const char c = *p;
+      if (c == ',') {
+        if (open_.empty()) return false;
+        OpenContainer& open = open_.back();
         if (!open.isObject) {
           ++open.items;
           ++p;
@@ -294,13 +302,18 @@ bool MetadataTape::readValues(uint32_t maxMembers, uint32_t maxItems) {
         if (p == nullptr) return false;
         break;
       }
-      if (*p != (open.isObject ? '}' : ']')) return false;
-      ++p;
-      if (open.isObject) {
-        closeObject(maxMembers);
-      } else {
-        closeArray(maxItems);
+      if (c == '}' || c == ']') {
+        if (open_.empty() || c != (open_.back().isObject ? '}' : ']')) return false;
+        ++p;
+        if (c == '}') {
+          closeObject(maxMembers);
+        } else {
+          closeArray(maxItems);
+        }
+        continue;
       }
+      if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
+      p = skipWhitespace(p, end);
     }
   }
 }
