@@ -145,7 +145,7 @@ bool mayHoldAnsiEscapeScalar(std::string_view text) {
   return holdsOne(unicode::loadWord64(p + left - 8));
 }
 
-// Sixteen bytes at a time where SSE2 is there; the rest as above.
+// Sixteen bytes at a time with SSE2 or NEON; the rest as above.
 bool mayHoldAnsiEscape(std::string_view text) {
 #if TV_HAVE_SSE2
   const char* p = text.data();
@@ -158,6 +158,16 @@ bool mayHoldAnsiEscape(std::string_view text) {
     if (_mm_movemask_epi8(hits) != 0) return true;
   }
   return mayHoldAnsiEscapeScalar(std::string_view(p, left));
+#elif TV_HAVE_NEON
+  const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+  size_t left = text.size();
+  const uint8x16_t esc = vdupq_n_u8(kEsc);
+  const uint8x16_t csiLead = vdupq_n_u8(kCsiLead);
+  for (; left >= 16; p += 16, left -= 16) {
+    const uint8x16_t chunk = vld1q_u8(p);
+    if (vmaxvq_u8(vorrq_u8(vceqq_u8(chunk, esc), vceqq_u8(chunk, csiLead))) != 0) return true;
+  }
+  return mayHoldAnsiEscapeScalar(std::string_view(reinterpret_cast<const char*>(p), left));
 #else
   return mayHoldAnsiEscapeScalar(text);
 #endif

@@ -16,7 +16,7 @@ void stripAnsiEscapes(std::string& text);
 
 // False when `text` holds no ESC and no CSI, so stripAnsiEscapes would leave it as it is.
 bool mayHoldAnsiEscape(std::string_view text);
-// The same test without SIMD, as targets without SSE2 run it.
+// The same test without SIMD, as targets without SSE2 or NEON run it.
 bool mayHoldAnsiEscapeScalar(std::string_view text);
 
 // Cuts text longer than `maxLength` bytes to a character boundary and appends "...".

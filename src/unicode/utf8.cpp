@@ -39,6 +39,13 @@ bool isAscii(std::string_view text) {
     if (_mm_movemask_epi8(_mm_or_si128(a, b)) != 0) return false;
   }
   return isAsciiScalar(std::string_view(p, left));
+#elif TV_HAVE_NEON
+  const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+  size_t left = text.size();
+  for (; left >= 32; p += 32, left -= 32) {
+    if (vmaxvq_u8(vorrq_u8(vld1q_u8(p), vld1q_u8(p + 16))) >= 0x80) return false;
+  }
+  return isAsciiScalar(std::string_view(reinterpret_cast<const char*>(p), left));
 #else
   return isAsciiScalar(text);
 #endif

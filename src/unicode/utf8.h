@@ -57,7 +57,7 @@ bool isValidUtf8(std::string_view text);
 
 // True when every byte is below 0x80.
 bool isAscii(std::string_view text);
-// The same test without SIMD, as targets without SSE2 run it.
+// The same test without SIMD, as targets without SSE2 or NEON run it.
 bool isAsciiScalar(std::string_view text);
 
 void appendUtf8(std::string& out, char32_t codePoint);

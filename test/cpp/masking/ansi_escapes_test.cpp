@@ -125,7 +125,7 @@ TEST(StripAnsiEscapes, EqualsTheEscapePatternOnRandomText) {
 
 // The filter in front of the scanner must never miss an introducer: ESC and CSI at every
 // position of texts of every length the word and vector loops cover, on the vector path and on
-// the portable one that targets without SSE2 take.
+// the portable one that targets without SSE2 or NEON take.
 TEST(MayHoldAnsiEscape, FindsAnIntroducerAtEveryPositionOnBothPaths) {
   using Filter = bool (*)(std::string_view);
   for (const Filter filter : {Filter{mayHoldAnsiEscape}, Filter{mayHoldAnsiEscapeScalar}}) {

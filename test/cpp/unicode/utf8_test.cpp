@@ -65,7 +65,7 @@ TEST(Utf8, ConvertsToLatin1OnlyWhenEveryCharacterFits) {
 }
 
 // A byte of 0x80 or above at every position, on the vector path and on the portable one that
-// targets without SSE2 take.
+// targets without SSE2 or NEON take.
 TEST(Utf8, FindsANonAsciiByteAtEveryPositionOnBothPaths) {
   using Test = bool (*)(std::string_view);
   for (const Test test : {Test{isAscii}, Test{isAsciiScalar}}) {
