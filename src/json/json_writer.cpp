@@ -183,8 +183,10 @@ bool putShortDecimal(double value, char* o, JsonSink& sink) {
   if (magnitude < 1e-5 || magnitude * kPowers[kMaxDecimals] >= kMaxMantissa) return false;
   for (int k = 1; k <= kMaxDecimals; ++k) {
     const double scaled = magnitude * kPowers[k];
-    if (scaled != std::trunc(scaled)) continue;
+    // Below 1e15 the conversion is exact for an integral value (and cheaper than std::trunc,
+    // a library call on targets without SSE4.1).
     const auto mantissa = static_cast<uint64_t>(scaled);
+    if (static_cast<double>(mantissa) != scaled) continue;
     if (mantissa % 10 == 0 || static_cast<double>(mantissa) / kPowers[k] != magnitude) return false;
     char digits[20];
     const int count = static_cast<int>(std::to_chars(digits, digits + 20, mantissa).ptr - digits);
@@ -223,7 +225,8 @@ char* putExactDouble(double value, char* o) {
     return o + 3;
   }
   constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
-  if (std::fabs(value) < kExactIntegers && value == std::trunc(value)) {
+  if (std::fabs(value) < kExactIntegers &&
+      static_cast<double>(static_cast<int64_t>(value)) == value) {
     o = std::to_chars(o, o + kMaxNumberText, static_cast<int64_t>(value)).ptr;
     *o++ = '.';
     *o++ = '0';
