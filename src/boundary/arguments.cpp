@@ -87,10 +87,10 @@ CallResult<EntryArguments> readEntryArguments(napi_env env, napi_callback_info i
 CallResult<JsonEntryArguments> readJsonEntryArguments(napi_env env, napi_callback_info info) {
   auto entry = readEntryArguments(env, info);
   if (!entry) return fail(entry.error());
-  thread_local std::string buffer;
-  // One huge text does not pin its buffer for the rest of the thread's life.
-  if (buffer.size() > kKeptMetadataRoom) std::string().swap(buffer);
-  auto metadataText = readHostStringInto(env, entry->metadata, buffer);
+  thread_local HostTextRoom room;
+  // One huge text does not pin its buffers for the rest of the thread's life.
+  room.releaseIfLarge(kKeptMetadataRoom);
+  auto metadataText = readHostStringInto(env, entry->metadata, room);
   if (!metadataText) return fail(rejectedText(env, entry->metadata, metadataText.error()));
   return JsonEntryArguments{std::move(entry).value(), *metadataText};
 }

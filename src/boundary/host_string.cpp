@@ -1,6 +1,9 @@
 #include "boundary/host_string.h"
 
+#include <algorithm>
+
 #include "serialize/host_string_read.h"
+#include "unicode/utf8.h"
 
 namespace tv::boundary {
 
@@ -20,12 +23,51 @@ class StringRoom final : public serialize::HostStringBuffer {
   std::string& text_;
 };
 
+// The UTF-16 units of the text into `units`, answering how many there are.
+Result<size_t, napi_status> readUnits(napi_env env, napi_value value, std::u16string& units) {
+  if (units.size() < serialize::kMinimumHostStringRoom) {
+    units.resize(serialize::kMinimumHostStringRoom);
+  }
+  size_t written = 0;
+  napi_status status =
+      napi_get_value_string_utf16(env, value, units.data(), units.size(), &written);
+  if (status != napi_ok) return fail(status);
+  // The host keeps one unit of the room for its terminator: a text that filled the rest may
+  // have been cut off.
+  if (written + 1 < units.size()) return written;
+  size_t length = 0;
+  status = napi_get_value_string_utf16(env, value, nullptr, 0, &length);
+  if (status != napi_ok) return fail(status);
+  if (length == written) return written;
+  // Room to spare, so that the next text of about this length fits the first call.
+  units.resize(std::max(2 * units.size(), length + 2));
+  status = napi_get_value_string_utf16(env, value, units.data(), units.size(), &written);
+  if (status != napi_ok) return fail(status);
+  return written;
+}
+
 }  // namespace
 
+void HostTextRoom::releaseIfLarge(size_t keptBytes) {
+  if (units.size() * sizeof(char16_t) > keptBytes) std::u16string().swap(units);
+  if (bytes.size() > keptBytes) std::string().swap(bytes);
+}
+
 Result<std::string_view, napi_status> readHostStringInto(napi_env env, napi_value value,
-                                                         std::string& buffer) {
-  StringRoom room(buffer);
-  return serialize::readHostStringInto(env, value, room);
+                                                         HostTextRoom& room) {
+  if (!room.throughUtf16) {
+    StringRoom bytes(room.bytes);
+    auto text = serialize::readHostStringInto(env, value, bytes);
+    if (text) room.throughUtf16 = !unicode::isAscii(*text);
+    return text;
+  }
+  auto units = readUnits(env, value, room.units);
+  if (!units) return fail(units.error());
+  const size_t most = 3 * *units;  // UTF-8 bytes a unit takes at most
+  if (room.bytes.size() < most) room.bytes.resize(std::max(most, 2 * room.bytes.size()));
+  const size_t size = unicode::utf16ToUtf8(room.units.data(), *units, room.bytes.data());
+  room.throughUtf16 = size != *units;
+  return std::string_view(room.bytes.data(), size);
 }
 
 Result<std::string, napi_status> readHostString(napi_env env, napi_value value) {

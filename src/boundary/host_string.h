@@ -15,10 +15,24 @@ namespace tv::boundary {
 // Fails with the status of whichever read failed (napi_string_expected for a non-string).
 Result<std::string, napi_status> readHostString(napi_env env, napi_value value);
 
-// The same bytes, read into `buffer`, whose whole size is room to write in (it only grows);
-// the text is a view into it. One host call when the text fits the room, one or two more
+// Room for reading host strings, reused from one to the next, each buffer's whole size room to
+// write in (they only grow). The host writes the UTF-8 form of ASCII text about as fast as it
+// copies it, but encodes other text character by character, while it copies text of one-byte
+// characters into UTF-16 unit by unit: a text is read through its UTF-16 form, and made UTF-8
+// here, when the text before it had characters beyond ASCII (texts come in streams of a kind).
+struct HostTextRoom {
+  std::u16string units;
+  std::string bytes;
+  bool throughUtf16 = false;
+
+  // Drops buffers grown beyond `keptBytes`, so one huge text does not pin its memory.
+  void releaseIfLarge(size_t keptBytes);
+};
+
+// The same bytes (a lone surrogate is U+FFFD on either path, as the host writes it), read
+// through `room` and a view into it. One host call when the text fits the room, one or two more
 // otherwise.
 Result<std::string_view, napi_status> readHostStringInto(napi_env env, napi_value value,
-                                                         std::string& buffer);
+                                                         HostTextRoom& room);
 
 }  // namespace tv::boundary

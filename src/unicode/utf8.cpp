@@ -133,22 +133,96 @@ bool isValidUtf8(std::string_view text) {
   return true;
 }
 
-void appendUtf8(std::string& out, char32_t cp) {
+namespace {
+
+char* putUtf8(char32_t cp, char* o) {
   if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
+    *o++ = static_cast<char>(cp);
   } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    *o++ = static_cast<char>(0xC0 | (cp >> 6));
+    *o++ = static_cast<char>(0x80 | (cp & 0x3F));
   } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    *o++ = static_cast<char>(0xE0 | (cp >> 12));
+    *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *o++ = static_cast<char>(0x80 | (cp & 0x3F));
   } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    *o++ = static_cast<char>(0xF0 | (cp >> 18));
+    *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *o++ = static_cast<char>(0x80 | (cp & 0x3F));
   }
+  return o;
+}
+
+// Units converted one by one once a chunk of them is not all ASCII, before the chunks are
+// tried again (so mostly non-ASCII text is not tested chunk by chunk at every unit).
+constexpr size_t kUnitChunk = 16;
+
+// Stores 16 units at a time as bytes while they are all ASCII; stops before a chunk that is not.
+template <bool kVectors>
+void narrowAsciiChunks(const char16_t*& p, const char16_t* end, char*& o) {
+  if constexpr (!kVectors) return;
+#if TV_HAVE_SSE2
+  const __m128i highBits = _mm_set1_epi16(static_cast<int16_t>(0xFF80));
+  for (; static_cast<size_t>(end - p) >= kUnitChunk; p += kUnitChunk, o += kUnitChunk) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+    const __m128i high = _mm_and_si128(_mm_or_si128(a, b), highBits);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF) return;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(a, b));
+  }
+#elif TV_HAVE_NEON
+  for (; static_cast<size_t>(end - p) >= kUnitChunk; p += kUnitChunk, o += kUnitChunk) {
+    const uint16x8_t a = vld1q_u16(reinterpret_cast<const uint16_t*>(p));
+    const uint16x8_t b = vld1q_u16(reinterpret_cast<const uint16_t*>(p + 8));
+    if (vmaxvq_u16(vorrq_u16(a, b)) >= 0x80) return;
+    vst1q_u8(reinterpret_cast<uint8_t*>(o), vcombine_u8(vmovn_u16(a), vmovn_u16(b)));
+  }
+#endif
+}
+
+template <bool kVectors>
+size_t utf16ToUtf8With(const char16_t* text, size_t units, char* out) {
+  const char16_t* p = text;
+  const char16_t* const end = text + units;
+  char* o = out;
+  while (p != end) {
+    narrowAsciiChunks<kVectors>(p, end, o);
+    const char16_t* const stop = static_cast<size_t>(end - p) > kUnitChunk ? p + kUnitChunk : end;
+    while (p < stop) {
+      const char32_t unit = *p++;
+      if (unit < 0x80) {
+        *o++ = static_cast<char>(unit);
+        continue;
+      }
+      char32_t cp = unit;
+      if (unit >= 0xD800 && unit <= 0xDFFF) {
+        // A pair may end past `stop`, never past the text.
+        if (unit <= 0xDBFF && p != end && *p >= 0xDC00 && *p <= 0xDFFF) {
+          cp = 0x10000 + ((unit - 0xD800) << 10) + (*p++ - 0xDC00);
+        } else {
+          cp = 0xFFFD;
+        }
+      }
+      o = putUtf8(cp, o);
+    }
+  }
+  return static_cast<size_t>(o - out);
+}
+
+}  // namespace
+
+size_t utf16ToUtf8(const char16_t* text, size_t units, char* out) {
+  return utf16ToUtf8With<true>(text, units, out);
+}
+
+size_t utf16ToUtf8Scalar(const char16_t* text, size_t units, char* out) {
+  return utf16ToUtf8With<false>(text, units, out);
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+  char bytes[4];
+  out.append(bytes, static_cast<size_t>(putUtf8(cp, bytes) - bytes));
 }
 
 size_t countCodePoints(std::string_view text) {

@@ -68,6 +68,13 @@ bool utf8ToLatin1(std::string_view text, std::string& out);
 // The same without SIMD, as targets without SSE2 or NEON run it.
 bool utf8ToLatin1Scalar(std::string_view text, std::string& out);
 
+// Writes the UTF-8 form of `units` UTF-16 code units at `out`, which must have room for three
+// bytes per unit; a surrogate that is not half of a pair becomes U+FFFD, as the host writes it.
+// Answers the bytes written.
+size_t utf16ToUtf8(const char16_t* text, size_t units, char* out);
+// The same without SIMD, as targets without SSE2 or NEON run it.
+size_t utf16ToUtf8Scalar(const char16_t* text, size_t units, char* out);
+
 // Number of characters of valid UTF-8 text (bytes that are not continuation bytes).
 size_t countCodePoints(std::string_view text);
 

@@ -80,3 +80,28 @@ test('numbers keep the kind their literal gives', () => {
 test('the entry keys win over metadata members of the same name', () => {
   assert.deepEqual(entry('{"level":"x","message":"y","metadata":1}'), { ...FIXED, metadata: 1 });
 });
+
+test('metadata text reads the same after ASCII text and after text beyond ASCII', () => {
+  // A text read just after an ASCII one goes through the host's UTF-8 form, one read after a
+  // text with other characters through its UTF-16 form: both give the same entry, lone
+  // surrogates included (as U+FFFD, which the host writes for them).
+  const long = 'x'.repeat(300);
+  const cases = [
+    ['{"a":"Größe é"}', { a: 'Größe é' }],
+    ['{"a":"😀 €"}', { a: '😀 €' }],
+    [`{"a":"${long.slice(0, 37)}ä"}`, { a: `${long.slice(0, 37)}ä` }],
+    ['{"a":"x\uD800y","b":"\uDC00","c":"\uD83D"}', { a: 'x\uFFFDy', b: '\uFFFD', c: '\uFFFD' }],
+    ['{"\u00e9\uD83D\uDE00":1}', { 'é😀': 1 }],
+    [`{"a":"${'ü'.repeat(200)}"}`, { a: `${'ü'.repeat(18)}...` }], // the cut counts bytes
+  ];
+  for (const [text, expected] of cases) {
+    line('{"ascii":1}');
+    const afterAscii = line(text);
+    line('{"b":"ö"}');
+    const afterOther = line(text);
+    assert.equal(afterOther, afterAscii, text);
+    assert.deepEqual(entry(text), { ...FIXED, ...expected }, text);
+    // And an ASCII text after it, read either way.
+    assert.deepEqual(entry(`{"z":"${long}"}`), { ...FIXED, z: `${long.slice(0, 37)}...` });
+  }
+});

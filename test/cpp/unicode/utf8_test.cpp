@@ -83,5 +83,52 @@ TEST(Utf8, FindsANonAsciiByteAtEveryPositionOnBothPaths) {
   }
 }
 
+// Every kind of unit (ASCII, two- and three-byte forms, pairs, lone halves of a pair) at every
+// position of texts as long as several vector chunks, on both paths; lone halves are U+FFFD.
+TEST(Utf8, ConvertsUtf16AtEveryPositionOnBothPaths) {
+  using Convert = size_t (*)(const char16_t*, size_t, char*);
+  struct Piece {
+    std::u16string units;
+    std::string utf8;
+  };
+  const Piece pieces[] = {
+      {u"\u007f", "\x7f"},
+      {u"\u0080", "\xc2\x80"},
+      {u"\u00e9", "\xc3\xa9"},
+      {u"\u07ff", "\xdf\xbf"},
+      {u"\u0800", "\xe0\xa0\x80"},
+      {u"\uffff", "\xef\xbf\xbf"},
+      {u"\U0001F600", "\xf0\x9f\x98\x80"},
+      {std::u16string(1, char16_t{0xD83D}), "\xef\xbf\xbd"},
+      {std::u16string(1, char16_t{0xDE00}), "\xef\xbf\xbd"},
+      {std::u16string{char16_t{0xDE00}, char16_t{0xD83D}}, "\xef\xbf\xbd\xef\xbf\xbd"},
+      {std::u16string(1, char16_t{0}), std::string(1, '\0')}};
+  for (const Convert convert : {Convert{utf16ToUtf8}, Convert{utf16ToUtf8Scalar}}) {
+    for (size_t size = 0; size <= 40; ++size) {
+      for (size_t at = 0; at <= size; ++at) {
+        for (const Piece& piece : pieces) {
+          const std::u16string units =
+              std::u16string(at, u'a') + piece.units + std::u16string(size - at, u'b');
+          const std::string expected =
+              std::string(at, 'a') + piece.utf8 + std::string(size - at, 'b');
+          std::string out(3 * units.size(), '\xaa');
+          out.resize(convert(units.data(), units.size(), out.data()));
+          ASSERT_EQ(out, expected) << "size " << size << " at " << at;
+        }
+      }
+    }
+    // Mostly non-ASCII text, where the chunks are tried again after each run of units.
+    std::u16string units;
+    std::string expected;
+    for (int i = 0; i < 100; ++i) {
+      units += i % 7 ? u"\u00e9" : u"x";
+      expected += i % 7 ? "\xc3\xa9" : "x";
+    }
+    std::string out(3 * units.size(), '\0');
+    out.resize(convert(units.data(), units.size(), out.data()));
+    EXPECT_EQ(out, expected);
+  }
+}
+
 }  // namespace
 }  // namespace tv::unicode
