@@ -21,9 +21,19 @@ size_t whiteSpaceBefore(std::string_view text, size_t end) {
   return decoded.length != 0 && unicode::isWhiteSpace(decoded.codePoint) ? decoded.length : 0;
 }
 
+// An ASCII byte that is not White_Space (one of TAB to CR, or the space).
+bool isAsciiNotWhiteSpace(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x80 && byte != ' ' && (byte < '\t' || byte > '\r');
+}
+
 }  // namespace
 
 std::string_view trimWhiteSpace(std::string_view text) {
+  // Most texts start and end with a bracket.
+  if (!text.empty() && isAsciiNotWhiteSpace(text.front()) && isAsciiNotWhiteSpace(text.back())) {
+    return text;
+  }
   size_t begin = 0;
   while (begin < text.size()) {
     const size_t length = whiteSpaceAt(text, begin);
