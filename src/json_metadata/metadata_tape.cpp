@@ -93,11 +93,34 @@ void MetadataTape::sortKeys(SortKey* keys, size_t count) const {
 }
 
 bool MetadataTape::sameKeys(const KeyShape& shape, const SortKey* keys, size_t count) const {
-  if (count != shape.keys.size()) return false;
+  if (shape.shape == kNoShape || count != shape.keys.size()) return false;
   for (size_t i = 0; i < count; ++i) {
-    if (!sameKey(keys[i], shape.keys[i])) return false;
+    const KeyShape::Key& known = shape.keys[i];
+    const SortKey& key = keys[i];
+    if (key.prefix != known.prefix || key.suffix != known.suffix || key.size != known.size) {
+      return false;
+    }
+    if (key.size > kSortKeyBytes &&
+        std::memcmp(text(nodes_[key.node]).data() + kSortKeyBytes,
+                    shape.tails.data() + known.tailOffset, key.size - kSortKeyBytes) != 0) {
+      return false;
+    }
   }
   return true;
+}
+
+// Makes `keys` (in text order) the keys of `shape`, a new one. Its member order is left to the
+// caller, who made it already.
+void MetadataTape::rememberShape(KeyShape& shape, const SortKey* keys, size_t count) {
+  shape.keys.clear();
+  shape.tails.clear();
+  for (size_t i = 0; i < count; ++i) {
+    const SortKey& key = keys[i];
+    shape.keys.push_back(
+        {key.prefix, key.suffix, key.size, static_cast<uint32_t>(shape.tails.size())});
+    if (key.size > kSortKeyBytes) shape.tails.append(text(nodes_[key.node]).substr(kSortKeyBytes));
+  }
+  shape.shape = ++lastShape_;
 }
 
 // The member order of a small object's `keys` (in text order) as positions among them: a
@@ -119,12 +142,11 @@ void MetadataTape::sortPositions(const SortKey* keys, size_t count,
   }
 }
 
-// Appends the member order of the `keys` (in text order) of `object`, closed at nesting `level`,
-// to order_: its keys ascending, the last of a repeated key winning. The keys may be
-// reordered. Answers the object's sameKeysAs.
-uint32_t MetadataTape::orderKeys(SortKey* keys, size_t count, uint32_t object, size_t level,
-                                 bool arrayItem) {
-  if (!arrayItem || count == 0 || count > kMaxShapeKeys || level >= kShapeLevels) {
+// Appends the member order of the `keys` (in text order) of an object closed at nesting
+// `level` to order_: its keys ascending, the last of a repeated key winning. The keys may be
+// reordered. Answers the object's shape.
+uint64_t MetadataTape::orderKeys(SortKey* keys, size_t count, size_t level) {
+  if (count == 0 || count > kMaxShapeKeys || level >= kShapeLevels) {
     sortKeys(keys, count);
     for (size_t i = 0; i < count; ++i) {
       if (i + 1 < count && sameKey(keys[i], keys[i + 1])) continue;
@@ -132,19 +154,17 @@ uint32_t MetadataTape::orderKeys(SortKey* keys, size_t count, uint32_t object, s
     }
     return kNoShape;
   }
-  KeyShape* const shape = &shapes_[level];
-  if (sameKeys(*shape, keys, count)) {
-    for (const uint32_t position : shape->order) order_.push_back(keys[position].node);
-    return shape->object;
+  KeyShape& shape = shapes_[level];
+  if (!sameKeys(shape, keys, count)) {
+    // A shape is kept only with its order complete (an allocation may fail on the way).
+    shape.shape = kNoShape;
+    shape.keys.clear();
+    shape.order.clear();
+    sortPositions(keys, count, shape.order);
+    rememberShape(shape, keys, count);
   }
-  // A shape is kept only with its order complete (an allocation may fail on the way).
-  shape->keys.clear();
-  shape->order.clear();
-  sortPositions(keys, count, shape->order);
-  for (const uint32_t position : shape->order) order_.push_back(keys[position].node);
-  shape->keys.assign(keys, keys + count);
-  shape->object = object;
-  return object;
+  for (const uint32_t position : shape.order) order_.push_back(keys[position].node);
+  return shape.shape;
 }
 
 // The innermost open object ends: its member order is its keys ascending, the last of a
@@ -154,9 +174,8 @@ void MetadataTape::closeObject(uint32_t maxMembers) {
   const OpenContainer open = open_.back();
   open_.pop_back();
   const size_t orderStart = order_.size();
-  const uint32_t sameKeysAs =
-      orderKeys(keyRun_.data() + open.keyRunStart, keyRun_.size() - open.keyRunStart, open.node,
-                open_.size(), !open_.empty() && !open_.back().isObject);
+  const uint64_t shape =
+      orderKeys(keyRun_.data() + open.keyRunStart, keyRun_.size() - open.keyRunStart, open_.size());
   keyRun_.resize(open.keyRunStart);
 
   Node& object = nodes_[open.node];
@@ -177,7 +196,7 @@ void MetadataTape::closeObject(uint32_t maxMembers) {
     }
   }
   object.orderStart = static_cast<uint32_t>(orderStart);
-  object.sameKeysAs = sameKeysAs;
+  object.shape = shape;
   object.count = static_cast<uint32_t>(members);
   object.end = static_cast<uint32_t>(nodes_.size());
 }
@@ -197,7 +216,6 @@ bool MetadataTape::read(std::string_view text, uint32_t maxMembers, uint32_t max
   order_.clear();
   keyRun_.clear();
   open_.clear();
-  for (KeyShape& shape : shapes_) shape.keys.clear();  // their nodes were another text's
   input_ = trimWhiteSpace(text);
   if (input_.empty() || input_ == "null") return true;
   if (readValues(maxMembers, maxItems)) return true;
@@ -319,6 +337,9 @@ bool MetadataTape::readValues(uint32_t maxMembers, uint32_t maxItems) {
 }
 
 void MetadataTape::releaseLargeBuffers() {
+  for (KeyShape& shape : shapes_) {
+    if (shape.tails.capacity() > kKeptBytes) shape = KeyShape();
+  }
   releaseIfLarge(nodes_, kKeptNodes);
   releaseIfLarge(arena_, kKeptBytes);
   releaseIfLarge(order_, kKeptNodes);

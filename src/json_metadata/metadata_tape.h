@@ -30,9 +30,10 @@ class MetadataTape {
     uint32_t orderStart;  // Object: its first entry in the member order
     union {
       size_t textOffset;  // String and Key
-      // Object: an earlier object (or this one) with the same keys in the same text order, so
-      // the same member order; kNoShape where that was not looked for.
-      uint32_t sameKeysAs;
+      // Object: the shape of its keys, the same for objects (of any text read by this tape)
+      // with the same keys in the same text order, so the same member order; kNoShape where
+      // that was not looked for.
+      uint64_t shape;
     };
     size_t textSize;
     union {
@@ -46,13 +47,14 @@ class MetadataTape {
   // The member-order entry that stands for the "_truncated" member the limit adds.
   static constexpr uint32_t kTruncatedEntry = UINT32_MAX;
 
-  // Arrays of records repeat one key sequence: array items that are objects of 1 to
-  // kMaxShapeKeys keys at the first kShapeLevels nesting levels (the root at level 0) have their
-  // keys compared with the previous such object closed at their level. When they are the same,
-  // they take its member order without a sort, and its sameKeysAs; otherwise their own index.
+  // Arrays of records repeat one key sequence, and so do the metadata of one call site from
+  // call to call: objects of 1 to kMaxShapeKeys keys at the first kShapeLevels nesting levels
+  // (the root at level 0) have their keys compared with those of the last object closed at
+  // their level, in this text or an earlier one. When they are the same, they take its member
+  // order without a sort, and its shape; otherwise their keys become a new shape.
   static constexpr uint32_t kShapeLevels = 4;
   static constexpr uint32_t kMaxShapeKeys = 32;
-  static constexpr uint32_t kNoShape = UINT32_MAX;
+  static constexpr uint64_t kNoShape = 0;
 
   // Reads `text`: trimmed of White_Space, an empty text or exactly "null" is null metadata
   // (nothing is parsed); anything else must be one strict JSON value of at most
@@ -115,15 +117,24 @@ class MetadataTape {
            std::memcmp(text(nodes_[a.node]).data() + kSortKeyBytes,
                        text(nodes_[b.node]).data() + kSortKeyBytes, a.size - kSortKeyBytes) == 0;
   }
-  // The keys and member order (as positions among the keys) of the last object closed at one
-  // level, and the object that first had them.
+  // The keys (in text order, their bytes after the sixteenth in `tails`) and member order (as
+  // positions among the keys) of the last object closed at one level, and their shape. Kept
+  // from text to text, so they hold no node.
   struct KeyShape {
-    std::vector<SortKey> keys;
+    struct Key {
+      uint64_t prefix;
+      uint64_t suffix;
+      uint32_t size;
+      uint32_t tailOffset;
+    };
+    std::vector<Key> keys;
+    std::string tails;
     std::vector<uint32_t> order;
-    uint32_t object = 0;
+    uint64_t shape = kNoShape;
   };
   bool sameKeys(const KeyShape& shape, const SortKey* keys, size_t count) const;
-  uint32_t orderKeys(SortKey* keys, size_t count, uint32_t object, size_t level, bool arrayItem);
+  void rememberShape(KeyShape& shape, const SortKey* keys, size_t count);
+  uint64_t orderKeys(SortKey* keys, size_t count, size_t level);
   void sortPositions(const SortKey* keys, size_t count, std::vector<uint32_t>& order) const;
 
   std::string_view input_;
@@ -132,6 +143,7 @@ class MetadataTape {
   std::vector<uint32_t> order_;
   std::vector<SortKey> keyRun_;    // keys of the open objects, innermost last
   KeyShape shapes_[kShapeLevels];  // by nesting level
+  uint64_t lastShape_ = kNoShape;  // the shapes made so far are numbered from 1
   std::vector<OpenContainer> open_;
 };
 

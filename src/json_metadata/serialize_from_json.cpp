@@ -17,6 +17,7 @@ struct CallBuffers {
   masking::KeyClassCache keyClasses;  // the configurations in force live as long as the process
   masking::StringScratch scratch;
   RawDifferences rawDifferences;
+  RenderingMemory rendering;  // for the configurations in force, which live as long
 };
 
 CallBuffers& callBuffers() {
@@ -48,7 +49,7 @@ std::string serializeFromJson(std::string_view level, std::string_view message, 
   if (!readTape(buffers.tape, metadataText)) return std::string(kInvalidMetadataText);
   std::string out = entryBuffer(level, message, service, metadataText);
   writeTapeEntry(level, message, timestamp, service, buffers.tape, context, buffers.keyClasses,
-                 buffers.scratch, out);
+                 buffers.scratch, out, nullptr, &buffers.rendering);
   buffers.tape.releaseLargeBuffers();
   return out;
 }
@@ -66,7 +67,7 @@ DualTexts serializeFromJsonDual(std::string_view level, std::string_view message
   RawDifferences& differences = buffers.rawDifferences;
   differences.clear();
   writeTapeEntry(level, message, timestamp, service, buffers.tape, context, buffers.keyClasses,
-                 buffers.scratch, texts.masked, &differences);
+                 buffers.scratch, texts.masked, &differences, &buffers.rendering);
   if (!differences.spans.empty()) texts.distinctRaw = assembleRawText(texts.masked, differences);
   buffers.tape.releaseLargeBuffers();
   differences.releaseLargeBuffers();

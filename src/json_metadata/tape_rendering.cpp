@@ -20,16 +20,7 @@ using masking::Treatment;
 using Kind = MetadataTape::Kind;
 using Node = MetadataTape::Node;
 
-// The key classes, by member position, of the last object rendered at one of the first nesting
-// levels whose keys the tape compared with others (sameKeysAs says which). Raw storage: a
-// rendering starts with none known and writes no class it does not use.
-struct LevelClasses {
-  uint32_t sameKeysAs = MetadataTape::kNoShape;
-  union Slot {
-    Slot() {}
-    KeyClass keyClass;
-  } classes[MetadataTape::kMaxShapeKeys];
-};
+using LevelClasses = ShapeClasses::Level;
 
 // Writes the tape as its tree would be written after masking: each value treated as
 // member_treatment.h says. Nesting is bounded by the reader's limit (kMaxMetadataNesting), so
@@ -102,13 +93,13 @@ class TapeRendering {
   template <typename Emit>
   void forEachMember(const Node& object, uint64_t level, Emit&& emit) {
     const uint32_t* order = tape_.memberOrder(object);
-    // Objects with the keys of one already met at their level take its members' classes.
-    LevelClasses* const known = object.sameKeysAs != MetadataTape::kNoShape &&
+    // Objects of the shape last met at their level take its members' classes.
+    LevelClasses* const known = object.shape != MetadataTape::kNoShape &&
                                         level < MetadataTape::kShapeLevels &&
                                         object.count <= MetadataTape::kMaxShapeKeys
                                     ? &levelClasses_[level]
                                     : nullptr;
-    if (known && known->sameKeysAs == object.sameKeysAs) {
+    if (known && known->shape == object.shape && known->omitted == object.omitted) {
       forEachMemberClassed(object, order, emit, [known](std::string_view, uint32_t i) {
         return known->classes[i].keyClass;
       });
@@ -120,13 +111,14 @@ class TapeRendering {
       });
       return;
     }
-    known->sameKeysAs = MetadataTape::kNoShape;  // valid once complete
+    known->shape = MetadataTape::kNoShape;  // valid once complete
     forEachMemberClassed(object, order, emit, [this, known](std::string_view key, uint32_t i) {
       const KeyClass keyClass = keyClasses_.classify(key, context_);
       known->classes[i].keyClass = keyClass;
       return keyClass;
     });
-    known->sameKeysAs = object.sameKeysAs;
+    known->shape = object.shape;
+    known->omitted = object.omitted;
   }
 
   // forEachMember with each member's class from `classOf(key, position)`.
@@ -294,21 +286,23 @@ class TapeRendering {
 bool writeTapeEntry(std::string_view level, std::string_view message, double timestamp,
                     std::string_view service, const MetadataTape& tape,
                     const masking::MaskingContext& context, masking::KeyClassCache& keyClasses,
-                    masking::StringScratch& scratch, std::string& out,
-                    RawDifferences* differences) {
+                    masking::StringScratch& scratch, std::string& out, RawDifferences* differences,
+                    RenderingMemory* memory) {
   const uint64_t replacementsBefore = scratch.patternReplacements;
   json::JsonSink sink(out);
   serialize::LogEntryWriter entry(level, message, timestamp, service, sink);
-  LevelClasses levelClasses[MetadataTape::kShapeLevels];
-  TapeRendering rendering(tape, context, keyClasses, scratch, sink, levelClasses);
+  RenderingMemory callMemory;  // for callers that keep none
+  if (!memory) memory = &callMemory;
+  TapeRendering rendering(tape, context, keyClasses, scratch, sink,
+                          memory->masked.levelsFor(context));
 
   const masking::MaskingContext rawContext = masking::MaskingContext::raw(*context.config);
   std::optional<json::JsonSink> rawSink;
   std::optional<TapeRendering> rawRendering;
-  LevelClasses rawLevelClasses[MetadataTape::kShapeLevels];
   if (differences) {
     rawSink.emplace(differences->text);
-    rawRendering.emplace(tape, rawContext, keyClasses, scratch, *rawSink, rawLevelClasses);
+    rawRendering.emplace(tape, rawContext, keyClasses, scratch, *rawSink,
+                         memory->raw.levelsFor(rawContext));
     rendering.recordRawDifferences(*rawRendering, *differences);
   }
 
@@ -330,6 +324,17 @@ bool writeTapeEntry(std::string_view level, std::string_view message, double tim
   }
   entry.finish();
   return rendering.keyClassApplied() || scratch.patternReplacements != replacementsBefore;
+}
+
+ShapeClasses::Level* ShapeClasses::levelsFor(const masking::MaskingContext& context) {
+  if (config_ != context.config || names_ != context.sensitiveNames ||
+      rules_ != context.maskRules.data()) {
+    for (Level& level : levels_) level.shape = MetadataTape::kNoShape;
+    config_ = context.config;
+    names_ = context.sensitiveNames;
+    rules_ = context.maskRules.data();
+  }
+  return levels_;
 }
 
 void RawDifferences::releaseLargeBuffers() {

@@ -8,6 +8,7 @@
 
 #include "json_metadata/metadata_tape.h"
 #include "masking/key_class_cache.h"
+#include "masking/key_classification.h"
 #include "masking/masking_context.h"
 #include "masking/string_treatment.h"
 
@@ -34,6 +35,37 @@ struct RawDifferences {
   void releaseLargeBuffers();
 };
 
+// The key classes of the members of objects of known shape (MetadataTape::Node::shape): at each
+// of the first nesting levels, the last shape met there and its members' classes, by member
+// position. Kept from call to call for one context; a call under another context empties it.
+class ShapeClasses {
+ public:
+  struct Level {
+    uint64_t shape = MetadataTape::kNoShape;
+    uint64_t omitted = 0;  // of that object's keys, by the member limit
+    // Raw storage: no class is written before it is known.
+    union Slot {
+      Slot() {}
+      masking::KeyClass keyClass;
+    } classes[MetadataTape::kMaxShapeKeys];
+  };
+
+  // The levels, emptied first when they were filled under another context.
+  Level* levelsFor(const masking::MaskingContext& context);
+
+ private:
+  const config::CompiledConfig* config_ = nullptr;
+  const config::SensitiveNameSet* names_ = nullptr;
+  const config::CompiledMaskRule* rules_ = nullptr;
+  Level levels_[MetadataTape::kShapeLevels];
+};
+
+// What the renderings of one thread keep from call to call.
+struct RenderingMemory {
+  ShapeClasses masked;
+  ShapeClasses raw;
+};
+
 // Writes the entry text to `out`: the entry's own members and the metadata of the tape, each
 // value treated as member_treatment.h says, the metadata at depth 0. Strings that need no change
 // are written straight from the metadata text. Answers whether the context's names, rules or
@@ -45,7 +77,7 @@ bool writeTapeEntry(std::string_view level, std::string_view message, double tim
                     std::string_view service, const MetadataTape& tape,
                     const masking::MaskingContext& context, masking::KeyClassCache& keyClasses,
                     masking::StringScratch& scratch, std::string& out,
-                    RawDifferences* differences = nullptr);
+                    RawDifferences* differences = nullptr, RenderingMemory* memory = nullptr);
 
 // The raw text: `masked` with each span of `differences` replaced by its raw bytes.
 std::string assembleRawText(std::string_view masked, const RawDifferences& differences);

@@ -153,20 +153,21 @@ TEST(MetadataTape, OrdersKeysByTheirBytesKeepingTheLastRepeat) {
   }
 }
 
-// Array items with the keys of the item before them, in the same text order, take its member
-// order and say whose it is; any other key sequence is ordered afresh.
-TEST(MetadataTape, ItemsRepeatingTheKeysOfTheItemBeforeShareItsOrder) {
+// Objects with the keys of the last object closed at their level, in the same text order, in
+// this text or an earlier one, take its member order and its shape; any other key sequence is
+// ordered afresh and makes a new shape.
+TEST(MetadataTape, ObjectsRepeatingTheKeysOfTheLastAtTheirLevelShareItsShape) {
   const std::string text =
       R"([{"b":1,"a":2,"b":3},{"b":4,"a":5,"b":6},{"a":7,"b":8,"b":9},{"a":0,"b":0,"b":0},)"
-      R"({"firstSixteenBytes1":1,"c":1},{"firstSixteenBytes2":2,"c":2},{"firstSixteenBytes2":3,"c":3},)"
-      R"({},{},[{"x":1},{"x":2}],{"x":3},{"k":{"x":4}},{"k":{"x":5}}])";
+      R"({"firstSixteenBytes1":1,"c":1},{"firstSixteenBytes2":2,"c":2},)"
+      R"({"firstSixteenBytes2":3,"c":3},{},[{"x":1},{"x":2}],{"x":3},{"k":{"x":4}},{"k":{"x":5}}])";
   MetadataTape tape;
   ASSERT_TRUE(tape.read(text, kNoLimit, kNoLimit));
   std::vector<uint32_t> items;
   for (uint32_t item = 1; item < tape.node(0).end; item = tape.node(item).end)
     items.push_back(item);
-  ASSERT_EQ(items.size(), 13u);
-  const auto shapeOf = [&](size_t i) { return tape.node(items[i]).sameKeysAs; };
+  ASSERT_EQ(items.size(), 12u);
+  const auto shapeOf = [&](size_t i) { return tape.node(items[i]).shape; };
   const auto values = [&](size_t i) {
     std::vector<uint64_t> out;
     const MetadataTape::Node& object = tape.node(items[i]);
@@ -176,29 +177,30 @@ TEST(MetadataTape, ItemsRepeatingTheKeysOfTheItemBeforeShareItsOrder) {
     return out;
   };
   using Values = std::vector<uint64_t>;
-  EXPECT_EQ(shapeOf(0), items[0]);
+  EXPECT_NE(shapeOf(0), MetadataTape::kNoShape);
   EXPECT_EQ(values(0), (Values{2, 3}));  // the last "b" wins
-  EXPECT_EQ(shapeOf(1), items[0]);
+  EXPECT_EQ(shapeOf(1), shapeOf(0));
   EXPECT_EQ(values(1), (Values{5, 6}));
-  EXPECT_EQ(shapeOf(2), items[2]);  // the same keys in another text order
+  EXPECT_NE(shapeOf(2), shapeOf(0));  // the same keys in another text order
   EXPECT_EQ(values(2), (Values{7, 9}));
-  EXPECT_EQ(shapeOf(3), items[2]);
+  EXPECT_EQ(shapeOf(3), shapeOf(2));
   // Keys that differ only after their sixteenth byte.
-  EXPECT_EQ(shapeOf(4), items[4]);
-  EXPECT_EQ(shapeOf(5), items[5]);
-  EXPECT_EQ(shapeOf(6), items[5]);
+  EXPECT_NE(shapeOf(5), shapeOf(4));
+  EXPECT_EQ(shapeOf(6), shapeOf(5));
   EXPECT_EQ(memberKeys(tape, items[6]), (std::vector<std::string>{"c", "firstSixteenBytes2"}));
-  // Empty objects are not compared; an item of an inner array is at another level.
+  // An empty object has no shape and leaves the one before it in place.
   EXPECT_EQ(shapeOf(7), MetadataTape::kNoShape);
-  EXPECT_EQ(shapeOf(8), MetadataTape::kNoShape);
-  EXPECT_EQ(shapeOf(10), items[10]);
-  // Members are not array items, but the items holding them are compared.
-  const uint32_t inner = items[12] + 2;
-  EXPECT_EQ(tape.node(inner).sameKeysAs, MetadataTape::kNoShape);
-  EXPECT_EQ(shapeOf(12), items[11]);
-  // A new text starts with nothing remembered.
-  ASSERT_TRUE(tape.read(R"([{"x":1}])", kNoLimit, kNoLimit));
-  EXPECT_EQ(tape.node(1).sameKeysAs, 1u);
+  EXPECT_NE(shapeOf(9), shapeOf(6));
+  // Levels are apart: the inner objects of the last two items repeat the items of the array.
+  const uint32_t arrayItem = items[8] + 1;
+  EXPECT_EQ(tape.node(items[10] + 2).shape, tape.node(arrayItem).shape);
+  EXPECT_EQ(tape.node(items[11] + 2).shape, tape.node(arrayItem).shape);
+  EXPECT_EQ(shapeOf(11), shapeOf(10));
+  // A later text meets the shapes the earlier one left.
+  const uint64_t lastItems = shapeOf(11);
+  ASSERT_TRUE(tape.read(R"([{"k":[]},{"y":1}])", kNoLimit, kNoLimit));
+  EXPECT_EQ(tape.node(1).shape, lastItems);
+  EXPECT_EQ(memberKeys(tape, 4), (std::vector<std::string>{"y"}));
 }
 
 TEST(MetadataTape, AppliesTheMemberAndItemLimits) {

@@ -45,16 +45,18 @@ std::optional<std::string> viaTree(std::string_view text, const MaskingContext& 
                                       maskJsonValue(std::move(limited), context, 0));
 }
 
-// `maskingApplied` receives writeTapeEntry's answer; `differences`, when given, is recorded.
+// `maskingApplied` receives writeTapeEntry's answer; `differences`, when given, is recorded;
+// `memory`, when given, is what the rendering keeps from call to call.
 std::optional<std::string> viaTape(MetadataTape& tape, std::string_view text,
                                    const MaskingContext& context, bool* maskingApplied = nullptr,
-                                   RawDifferences* differences = nullptr) {
+                                   RawDifferences* differences = nullptr,
+                                   RenderingMemory* memory = nullptr) {
   if (!tape.read(text, kMembers, kItems)) return std::nullopt;
   masking::KeyClassCache keyClasses;  // fresh: the test's configurations do not outlive the test
   masking::StringScratch scratch;
   std::string out;
   const bool applied = writeTapeEntry("info", "m\"x", 1.7e12, "svc", tape, context, keyClasses,
-                                      scratch, out, differences);
+                                      scratch, out, differences, memory);
   if (maskingApplied) *maskingApplied = applied;
   return out;
 }
@@ -199,6 +201,9 @@ TEST(TapeRendering, WritesWhatTheTreePathWritesOnRandomMetadata) {
   }();
 
   MetadataTape tape;  // reused, as the entry points reuse theirs
+  // What the renderings keep from call to call, per configuration as they take turns: the
+  // masked and raw renderings of one call, and a raw rendering of its own.
+  std::vector<RenderingMemory> memories(2 * configs.size());
   TextMaker maker(20261231);
   int applied = 0;
   int notApplied = 0;
@@ -206,14 +211,16 @@ TEST(TapeRendering, WritesWhatTheTreePathWritesOnRandomMetadata) {
     std::string text = maker.value(0);
     if (round % 50 == 0) text = " \t" + text + "\n";
     if (round % 97 == 0) text += ",";  // invalid
-    for (const config::CompiledConfig& config : configs) {
+    for (size_t c = 0; c < configs.size(); ++c) {
+      const config::CompiledConfig& config = configs[c];
       bool maskingApplied = false;
       RawDifferences differences;
       const MaskingContext masked = MaskingContext::masked(config);
       const MaskingContext raw = MaskingContext::raw(config);
       const std::optional<std::string> maskedText =
-          viaTape(tape, text, masked, &maskingApplied, &differences);
-      const std::optional<std::string> rawText = viaTape(tape, text, raw);
+          viaTape(tape, text, masked, &maskingApplied, &differences, &memories[2 * c]);
+      const std::optional<std::string> rawText =
+          viaTape(tape, text, raw, nullptr, nullptr, &memories[2 * c + 1]);
       ASSERT_EQ(maskedText, viaTree(text, masked)) << text;
       ASSERT_EQ(rawText, viaTree(text, raw)) << text;
       if (!maskedText) continue;
