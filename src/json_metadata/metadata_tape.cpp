@@ -109,9 +109,8 @@ bool MetadataTape::sameKeys(const KeyShape& shape, const SortKey* keys, size_t c
   return true;
 }
 
-// Makes `keys` (in text order) the keys of `shape`, a new one. Its member order is left to the
-// caller, who made it already.
-void MetadataTape::rememberShape(KeyShape& shape, const SortKey* keys, size_t count) {
+// Makes `keys` (in text order) the keys of `shape`.
+void MetadataTape::rememberKeys(KeyShape& shape, const SortKey* keys, size_t count) {
   shape.keys.clear();
   shape.tails.clear();
   for (size_t i = 0; i < count; ++i) {
@@ -120,14 +119,13 @@ void MetadataTape::rememberShape(KeyShape& shape, const SortKey* keys, size_t co
         {key.prefix, key.suffix, key.size, static_cast<uint32_t>(shape.tails.size())});
     if (key.size > kSortKeyBytes) shape.tails.append(text(nodes_[key.node]).substr(kSortKeyBytes));
   }
-  shape.shape = ++lastShape_;
 }
 
 // The member order of a small object's `keys` (in text order) as positions among them: a
 // stable insertion sort, as sortKeys makes, of the positions (which fit a byte).
 void MetadataTape::sortPositions(const SortKey* keys, size_t count,
                                  std::vector<uint32_t>& order) const {
-  uint8_t positions[kMaxShapeKeys];
+  uint8_t positions[kInsertionSortLimit];
   for (size_t i = 0; i < count; ++i) {
     const auto position = static_cast<uint8_t>(i);
     size_t j = i;
@@ -146,24 +144,40 @@ void MetadataTape::sortPositions(const SortKey* keys, size_t count,
 // `level` to order_: its keys ascending, the last of a repeated key winning. The keys may be
 // reordered. Answers the object's shape.
 uint64_t MetadataTape::orderKeys(SortKey* keys, size_t count, size_t level) {
-  if (count == 0 || count > kMaxShapeKeys || level >= kShapeLevels) {
+  const auto appendSorted = [&](auto&& onKept) {
     sortKeys(keys, count);
     for (size_t i = 0; i < count; ++i) {
       if (i + 1 < count && sameKey(keys[i], keys[i + 1])) continue;
       order_.push_back(keys[i].node);
+      onKept(keys[i]);
     }
+  };
+  if (count == 0 || count > kMaxShapeKeys || level >= kShapeLevels) {
+    appendSorted([](const SortKey&) {});
     return kNoShape;
   }
   KeyShape& shape = shapes_[level];
-  if (!sameKeys(shape, keys, count)) {
-    // A shape is kept only with its order complete (an allocation may fail on the way).
-    shape.shape = kNoShape;
-    shape.keys.clear();
-    shape.order.clear();
-    sortPositions(keys, count, shape.order);
-    rememberShape(shape, keys, count);
+  if (sameKeys(shape, keys, count)) {
+    for (const uint32_t position : shape.order) order_.push_back(keys[position].node);
+    return shape.shape;
   }
-  for (const uint32_t position : shape.order) order_.push_back(keys[position].node);
+  // A shape is kept only with its order complete (an allocation may fail on the way).
+  shape.shape = kNoShape;
+  shape.order.clear();
+  rememberKeys(shape, keys, count);
+  if (count <= kInsertionSortLimit) {
+    sortPositions(keys, count, shape.order);
+    for (const uint32_t position : shape.order) order_.push_back(keys[position].node);
+  } else {
+    // Sorted in place, each kept key's position found by its node (nodes grow in text order).
+    textOrderNodes_.clear();
+    for (size_t i = 0; i < count; ++i) textOrderNodes_.push_back(keys[i].node);
+    appendSorted([&](const SortKey& key) {
+      const auto at = std::lower_bound(textOrderNodes_.begin(), textOrderNodes_.end(), key.node);
+      shape.order.push_back(static_cast<uint32_t>(at - textOrderNodes_.begin()));
+    });
+  }
+  shape.shape = ++lastShape_;
   return shape.shape;
 }
 
@@ -344,6 +358,7 @@ void MetadataTape::releaseLargeBuffers() {
   releaseIfLarge(arena_, kKeptBytes);
   releaseIfLarge(order_, kKeptNodes);
   releaseIfLarge(keyRun_, kKeptNodes);
+  releaseIfLarge(textOrderNodes_, kKeptNodes);
 }
 
 }  // namespace tv::json_metadata

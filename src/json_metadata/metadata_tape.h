@@ -53,7 +53,7 @@ class MetadataTape {
   // their level, in this text or an earlier one. When they are the same, they take its member
   // order without a sort, and its shape; otherwise their keys become a new shape.
   static constexpr uint32_t kShapeLevels = 4;
-  static constexpr uint32_t kMaxShapeKeys = 32;
+  static constexpr uint32_t kMaxShapeKeys = 1024;
   static constexpr uint64_t kNoShape = 0;
 
   // Reads `text`: trimmed of White_Space, an empty text or exactly "null" is null metadata
@@ -133,7 +133,7 @@ class MetadataTape {
     uint64_t shape = kNoShape;
   };
   bool sameKeys(const KeyShape& shape, const SortKey* keys, size_t count) const;
-  void rememberShape(KeyShape& shape, const SortKey* keys, size_t count);
+  void rememberKeys(KeyShape& shape, const SortKey* keys, size_t count);
   uint64_t orderKeys(SortKey* keys, size_t count, size_t level);
   void sortPositions(const SortKey* keys, size_t count, std::vector<uint32_t>& order) const;
 
@@ -144,6 +144,7 @@ class MetadataTape {
   std::vector<SortKey> keyRun_;    // keys of the open objects, innermost last
   KeyShape shapes_[kShapeLevels];  // by nesting level
   uint64_t lastShape_ = kNoShape;  // the shapes made so far are numbered from 1
+  std::vector<uint32_t> textOrderNodes_;
   std::vector<OpenContainer> open_;
 };
 

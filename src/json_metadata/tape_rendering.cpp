@@ -100,9 +100,8 @@ class TapeRendering {
                                     ? &levelClasses_[level]
                                     : nullptr;
     if (known && known->shape == object.shape && known->omitted == object.omitted) {
-      forEachMemberClassed(object, order, emit, [known](std::string_view, uint32_t i) {
-        return known->classes[i].keyClass;
-      });
+      forEachMemberClassed(object, order, emit,
+                           [known](std::string_view, uint32_t i) { return known->classes[i]; });
       return;
     }
     if (!known) {
@@ -112,9 +111,10 @@ class TapeRendering {
       return;
     }
     known->shape = MetadataTape::kNoShape;  // valid once complete
+    if (known->classes.size() < object.count) known->classes.resize(object.count);
     forEachMemberClassed(object, order, emit, [this, known](std::string_view key, uint32_t i) {
       const KeyClass keyClass = keyClasses_.classify(key, context_);
-      known->classes[i].keyClass = keyClass;
+      known->classes[i] = keyClass;
       return keyClass;
     });
     known->shape = object.shape;

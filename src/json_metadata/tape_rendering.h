@@ -43,11 +43,7 @@ class ShapeClasses {
   struct Level {
     uint64_t shape = MetadataTape::kNoShape;
     uint64_t omitted = 0;  // of that object's keys, by the member limit
-    // Raw storage: no class is written before it is known.
-    union Slot {
-      Slot() {}
-      masking::KeyClass keyClass;
-    } classes[MetadataTape::kMaxShapeKeys];
+    std::vector<masking::KeyClass> classes;
   };
 
   // The levels, emptied first when they were filled under another context.

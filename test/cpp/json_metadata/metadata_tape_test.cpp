@@ -148,8 +148,13 @@ TEST(MetadataTape, OrdersKeysByTheirBytesKeepingTheLastRepeat) {
       text += "\"" + key + "\":" + std::to_string(i) + (i + 1 < 40 ? "," : "}");
       sorted.push_back("key" + std::to_string(100 + i));
     }
+    // Twice: the second read takes the order the first one made for these keys.
     ASSERT_TRUE(tape.read(text, kNoLimit, kNoLimit));
     EXPECT_EQ(memberKeys(tape, 0), sorted);
+    const uint64_t shape = tape.node(0).shape;
+    ASSERT_TRUE(tape.read(text, kNoLimit, kNoLimit));
+    EXPECT_EQ(memberKeys(tape, 0), sorted);
+    EXPECT_EQ(tape.node(0).shape, shape);
   }
 }
 
