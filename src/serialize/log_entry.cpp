@@ -93,4 +93,25 @@ std::string serializeLogEntry(std::string level, std::string message, double tim
   return out;
 }
 
+void writeLogEntry(std::string_view level, std::string_view message, double timestamp,
+                   std::string_view service, const MetadataWriter& metadata, std::string& out) {
+  out.clear();
+  json::JsonSink sink(out);
+  LogEntryWriter entry(level, message, timestamp, service, sink);
+  switch (metadata.shape()) {
+    case MetadataWriter::Shape::Object:
+      metadata.forEachMetadataMember(
+          [&](std::string_view key, bool plainKey, std::string_view value) {
+            if (entry.beginMember(key, plainKey)) sink.put(value);
+          });
+      break;
+    case MetadataWriter::Shape::Value:
+      if (entry.beginMember("metadata")) sink.put(metadata.valueText());
+      break;
+    case MetadataWriter::Shape::Null:
+      break;
+  }
+  entry.finish();
+}
+
 }  // namespace tv::serialize

@@ -6,6 +6,7 @@
 
 #include "json/json_value.h"
 #include "json/json_writer.h"
+#include "serialize/metadata_writer.h"
 
 namespace tv::serialize {
 
@@ -45,5 +46,9 @@ class LogEntryWriter {
 // keys (which always win), null adds nothing, anything else goes under "metadata".
 std::string serializeLogEntry(std::string level, std::string message, double timestamp,
                               std::string service, json::JsonValue metadata);
+
+// The same entry with metadata already written as text, into `out` (emptied first).
+void writeLogEntry(std::string_view level, std::string_view message, double timestamp,
+                   std::string_view service, const MetadataWriter& metadata, std::string& out);
 
 }  // namespace tv::serialize

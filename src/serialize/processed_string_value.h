@@ -1,10 +1,9 @@
 #pragma once
 // An ordinary string value of converted metadata: escapes removed, cut and redacted.
 
-#include <string>
 #include <string_view>
 
-#include "json/json_value.h"
+#include "json/json_writer.h"
 #include "masking/masking_context.h"
 #include "masking/string_treatment.h"
 
@@ -12,17 +11,16 @@ namespace tv::serialize {
 
 // The buffers string treatment reuses on this thread. A walk looks them up once; sharing them
 // with a walk nested in a getter is safe, since no host code runs while a text is treated and
-// the result is copied out at once.
+// the result is written out at once.
 inline masking::StringScratch& stringScratch() {
   thread_local masking::StringScratch scratch;
   return scratch;
 }
 
-// The text is copied once, after its treatment.
-inline json::JsonValue processedStringValue(std::string_view text,
-                                            const masking::MaskingContext& context,
-                                            masking::StringScratch& scratch) {
-  return json::JsonValue::string(std::string(masking::processStringView(text, context, scratch)));
+// Writes the treated text as a string literal; a text that needs no change is not copied.
+inline void putProcessedString(std::string_view text, const masking::MaskingContext& context,
+                               masking::StringScratch& scratch, json::JsonSink& sink) {
+  json::putJsonString(masking::processStringView(text, context, scratch), sink);
 }
 
 }  // namespace tv::serialize
