@@ -14,6 +14,7 @@
 #include "serialize/host_handle_scopes.h"
 #include "serialize/inline_stack.h"
 #include "serialize/processed_string_value.h"
+#include "serialize/recent_key_classes.h"
 
 namespace tv::serialize {
 
@@ -192,7 +193,7 @@ class HostValueWalk {
     // Every member is read, whatever its class: a getter runs (and may throw) under any key.
     auto value = host_.property(frame.container, *name);
     if (!value) return fail(value.error());
-    const masking::KeyClass keyClass = keyClasses_.classify(out_.lastKey(), context_);
+    const masking::KeyClass keyClass = classify(out_.lastKey(), frame, depth);
     // Only a value under a rule has its type read here; a failed read fails the conversion.
     HostStatus typeRead;
     const Treatment treatment = masking::memberTreatment(keyClass.kind, depth, context_, [&] {
@@ -220,6 +221,17 @@ class HostValueWalk {
     return writeByKind(*value, depth, false);
   }
 
+  // The class of the key of the member `frame` has just begun. The metadata object is met once,
+  // so its keys are not worth remembering by place.
+  masking::KeyClass classify(std::string_view key, const Frame& frame, uint64_t depth) {
+    if (frame.object.isMetadata) return keyClasses_.classify(key, context_);
+    const uint32_t position = frame.next - 1;
+    if (const masking::KeyClass* known = recentKeys_.find(depth, position, key)) return *known;
+    const masking::KeyClass keyClass = keyClasses_.classify(key, context_);
+    recentKeys_.remember(depth, position, key, keyClass);
+    return keyClass;
+  }
+
   HostStatus finishFrame(size_t index) {
     const Frame frame = frames_[index];
     const uint32_t omitted = frame.total - frame.limit;
@@ -245,6 +257,7 @@ class HostValueWalk {
   HostPathSet& path_;
   const masking::MaskingContext& context_;
   masking::KeyClassCache& keyClasses_;
+  RecentKeyClasses recentKeys_;  // default-initialized: only its row counts are set
   masking::StringScratch& scratch_;
   MetadataWriter& out_;
   InlineStack<Frame, kInlineFrames> frames_;
