@@ -59,14 +59,15 @@ function contenders(metadata) {
     fastSerialize: () => addon.fastSerialize(level, message, timestamp, service, metadata),
     fastSerializeFromJson: () => addon.fastSerializeFromJson(level, message, timestamp, service, json),
     fastSerializeFromJsonDual: () => addon.fastSerializeFromJsonDual(level, message, timestamp, service, json),
-    ...hostFloorContenders(addon.fastSerializeFromJsonDual(level, message, timestamp, service, json)),
+    ...hostFloorContenders(addon.fastSerializeFromJsonDual(level, message, timestamp, service, json), metadata),
   };
 }
 
 // The host's own cost of our two kinds of result for this workload's entry texts: a string,
-// and the dual object. (Workloads are measured one after the other, so the texts set here
-// serve this workload's rounds.)
-function hostFloorContenders(dual) {
+// and the dual object; and of the Node-API calls of a fastSerialize call on its metadata.
+// (Workloads are measured one after the other, so the texts set here serve this workload's
+// rounds.)
+function hostFloorContenders(dual, metadata) {
   const latin1 = (text) => /^[\x00-\xff]*$/.test(text);
   if (!hostFloor || !latin1(dual.masked) || !latin1(dual.raw)) return {};
   if (dual.raw === dual.masked) hostFloor.setTexts(dual.masked);
@@ -74,6 +75,7 @@ function hostFloorContenders(dual) {
   return {
     'host: string result': () => hostFloor.textResult(),
     'host: dual object result': () => hostFloor.dualResult(),
+    'host: fastSerialize calls': () => hostFloor.fastSerializeCalls(level, message, timestamp, service, metadata),
   };
 }
 
@@ -192,6 +194,8 @@ function main() {
       fromJsonVsReference: ratioTo(w, 'JS reference from JSON text', 'fastSerializeFromJson'),
       fromJsonVsStringify: ratioTo(w, 'fastSerializeFromJson', 'JSON.stringify (no masking)'),
       fastSerializeVsReference: ratioTo(w, 'fastSerialize', 'JS reference from object'),
+      // What the host calls alone of a fastSerialize call cost, against the same reference.
+      fastSerializeFloor: ratioTo(w, 'host: fastSerialize calls', 'JS reference from object'),
       dualVsSingle: ratioTo(w, 'fastSerializeFromJsonDual', 'fastSerializeFromJson'),
       dualVsSingleFloor: dualFloor(w),
     };
@@ -207,14 +211,15 @@ function main() {
     return figures;
   });
   const mark = (ok) => (ok === undefined ? ' ' : ok ? ' ' : '!');
-  console.log('\nworkload   reference/fromJson  fromJson/stringify  fastSerialize/reference  dual/single  host floor   (! = goal missed)');
+  console.log('\nworkload   reference/fromJson  fromJson/stringify  fastSerialize/reference  dual/single  host floor  fastSerialize floor   (! = goal missed)');
   for (const s of summary) {
     console.log(
       `${s.workload.padEnd(10)} ${s.fromJsonVsReference.toFixed(2).padStart(17)}${mark(s.met.fromJsonVsReference)}` +
         ` ${s.fromJsonVsStringify.toFixed(2).padStart(18)}${mark(s.met.fromJsonVsStringify)}` +
         ` ${s.fastSerializeVsReference.toFixed(2).padStart(23)}${mark(s.met.fastSerializeVsReference)}` +
         ` ${s.dualVsSingle.toFixed(2).padStart(11)}${mark(s.met.dualVsSingle)}` +
-        ` ${s.dualVsSingleFloor === undefined ? '        -' : s.dualVsSingleFloor.toFixed(2).padStart(10)}`,
+        ` ${s.dualVsSingleFloor === undefined ? '        -' : s.dualVsSingleFloor.toFixed(2).padStart(10)}` +
+        ` ${s.fastSerializeFloor === undefined ? '                  -' : s.fastSerializeFloor.toFixed(2).padStart(20)}`,
     );
   }
   const result = {
