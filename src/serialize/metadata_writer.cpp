@@ -25,6 +25,39 @@ void releaseIfLarge(Buffer& buffer, size_t used) {
   }
 }
 
+// High bits in the bytes of `word` that JSON text holds only escaped ('"', '\\', below 0x20),
+// and perhaps in bytes above one of them (a borrow runs upwards): nonzero exactly when the word
+// holds such a byte.
+inline uint64_t escapedBytes(uint64_t word) {
+  using unicode::kHighBits;
+  using unicode::kLowBits;
+  const uint64_t quote = word ^ (kLowBits * '"');
+  const uint64_t backslash = word ^ (kLowBits * '\\');
+  return (((word - kLowBits * 0x20) & ~word) | ((quote - kLowBits) & ~quote) |
+          ((backslash - kLowBits) & ~backslash)) &
+         kHighBits;
+}
+
+// Whether `key` is written between its quotes as it is. Whole words are tested, overlapping
+// where the key is not a multiple of their size: a byte seen twice changes no answer.
+bool isPlainKey(std::string_view key) {
+  const char* p = key.data();
+  const size_t n = key.size();
+  if (n >= 8) {
+    uint64_t hits = escapedBytes(unicode::loadWord64(p + n - 8));
+    for (size_t i = 0; i + 8 <= n; i += 8) hits |= escapedBytes(unicode::loadWord64(p + i));
+    return hits == 0;
+  }
+  if (n >= 4) {
+    return escapedBytes(unicode::loadWord32(p) | unicode::loadWord32(p + n - 4) << 32) == 0;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const auto byte = static_cast<unsigned char>(p[i]);
+    if (byte < 0x20 || byte == '"' || byte == '\\') return false;
+  }
+  return true;
+}
+
 EntryBufferSet& threadBuffers() {
   thread_local EntryBufferSet buffers;
   return buffers;
@@ -73,21 +106,31 @@ void MetadataWriter::beginMember(const OpenObject& object, std::string_view key)
   if (!first) members_.back().end = sink.size();
   if (!first && !object.isMetadata) sink.put(',');
   const size_t textBegin = sink.size();
-  json::putJsonString(key, sink);
-  // Written as it is, between its quotes.
-  const bool plainKey = sink.size() - textBegin == key.size() + 2;
-  if (!object.isMetadata) sink.put(':');
-  const size_t valueBegin = sink.size();
-  Member member{0,       textBegin + 1, textBegin, valueBegin, 0, static_cast<uint32_t>(key.size()),
-                plainKey};
-  if (plainKey) {
+  Member member{0, textBegin, textBegin, 0, 0, static_cast<uint32_t>(key.size()), false, true};
+  if (object.isMetadata) {
+    sink.put(key);
+    member.plainKey = isPlainKey(key);
+  } else {
+    json::putJsonString(key, sink);
+    // Written as it is, between its quotes.
+    member.plainKey = sink.size() - textBegin == key.size() + 2;
+    member.keyInText = member.plainKey;
+    sink.put(':');
+    if (member.keyInText) {
+      ++member.keyBegin;
+    } else {
+      member.keyBegin = keys_.size();
+      keys_.append(key);
+    }
+  }
+  member.valueBegin = sink.size();
+  if (member.keyInText) {
     // Room after the key's text, so that its prefix is read with one load.
     constexpr size_t kPrefixBytes = sizeof(uint64_t);
     sink.ensure(kPrefixBytes);
-    member.prefix = json::keyPrefix(keyOf(member), valueBegin - member.keyBegin + kPrefixBytes);
+    member.prefix =
+        json::keyPrefix(keyOf(member), member.valueBegin - member.keyBegin + kPrefixBytes);
   } else {
-    member.keyBegin = keys_.size();
-    keys_.append(key);
     member.prefix = json::keyPrefix(key, key.size());
   }
   members_.push_back(member);
@@ -115,6 +158,7 @@ bool MetadataWriter::setTruncatedMember(const OpenObject& object, uint64_t keysO
   json::putJsonPlainString(masking::kTruncatedKey, *sink_);
   named->keyBegin = named->textBegin + 1;
   named->plainKey = true;
+  named->keyInText = true;
   if (!object.isMetadata) sink_->put(':');
   named->valueBegin = sink_->size();
   json::putJsonPlainString(marker, *sink_);

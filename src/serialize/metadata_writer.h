@@ -48,7 +48,7 @@ class MetadataWriter {
   // Writes '{' (nothing for the metadata object) and starts recording members.
   OpenObject openObject(bool isMetadata);
   // Starts a member: the previous one ends here, then a comma, the key and a colon are
-  // written (for the metadata object only the key); the value comes next.
+  // written (for the metadata object only the key, as it is); the value comes next.
   void beginMember(const OpenObject& object, std::string_view key);
   // The key of the member begun last, valid until the next beginMember.
   std::string_view lastKey() const;
@@ -76,9 +76,9 @@ class MetadataWriter {
 
  private:
   // One member in the text: [textBegin, end) is `"key":value`, [valueBegin, end) its value.
-  // (The metadata object's members are `"key"value`: only their values are used, and the key
-  // is written to learn whether it is plain.) A plain key is read from its text; any other is
-  // kept in `keys_`.
+  // The metadata object's members are `keyvalue`, the key as it is: only their values are
+  // used, and the entry writer writes their keys. A key in the text (a plain one, or one of
+  // the metadata object) is read from there; any other is kept in `keys_`.
   struct Member {
     uint64_t prefix;  // json::keyPrefix of the key
     size_t keyBegin;
@@ -86,11 +86,12 @@ class MetadataWriter {
     size_t valueBegin;
     size_t end;
     uint32_t keySize;
-    bool plainKey;
+    bool plainKey;  // holds no byte that needs an escape
+    bool keyInText;
   };
 
   std::string_view keyOf(const Member& member) const {
-    const char* store = member.plainKey ? text_.data() : keys_.data();
+    const char* store = member.keyInText ? text_.data() : keys_.data();
     return std::string_view(store + member.keyBegin, member.keySize);
   }
   bool before(const Member& a, const Member& b) const {

@@ -55,7 +55,13 @@ const std::vector<std::string>& keyPool() {
                                                 "zz\xe2\x82\xac",
                                                 "0",
                                                 "10",
-                                                "9"};
+                                                "9",
+                                                "ab\"d",
+                                                "abcdef\\",
+                                                "\x1f"
+                                                "bcdefgh",
+                                                "0123456789abcdef\t",
+                                                "0123456789abcdefg"};
   return pool;
 }
 
