@@ -44,7 +44,14 @@ function(tv_node_addon target)
     CXX_VISIBILITY_PRESET hidden
     # A generator expression keeps multi-config generators from adding a folder per config.
     LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}$<0:>")
-  set(strip "$<AND:$<BOOL:${TV_STRIP}>,$<NOT:$<BOOL:${TV_SANITIZE}>>,$<CONFIG:Release,MinSizeRel>>")
+  # TV_SANITIZE is a list like "address,undefined": its comma cannot go into a generator
+  # expression, so whether it is set is decided here.
+  if(TV_SANITIZE)
+    set(sanitized 1)
+  else()
+    set(sanitized 0)
+  endif()
+  set(strip "$<AND:$<BOOL:${TV_STRIP}>,$<NOT:${sanitized}>,$<CONFIG:Release,MinSizeRel>>")
 
   if(WIN32)
     tv_node_import_library(import_library)
