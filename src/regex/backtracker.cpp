@@ -93,19 +93,19 @@ class Backtracker {
       while (visit(pc, pos)) {
         const Inst& inst = insts[pc];
         switch (inst.op) {
-          case Op::kChar:
-          case Op::kClass: {
+          case Op::Char:
+          case Op::Class: {
             const TextChar c = charAt(text_, pos);
             const bool consumes =
-                c.length != 0 && (inst.op == Op::kChar ? c.codePoint == inst.arg
-                                                       : classes[inst.arg].matches(c.codePoint));
+                c.length != 0 && (inst.op == Op::Char ? c.codePoint == inst.arg
+                                                      : classes[inst.arg].matches(c.codePoint));
             if (!consumes) goto failed;
             pc = inst.out;
             pos += c.length;
             if (pos > furthest_) furthest_ = pos;
             continue;
           }
-          case Op::kSplit:
+          case Op::Split:
             if (top == storage.size()) {
               storage.resize(storage.size() * 2);
               jobs = storage.data();
@@ -113,14 +113,14 @@ class Backtracker {
             jobs[top++] = {inst.arg, pos};
             pc = inst.out;
             continue;
-          case Op::kJump:
+          case Op::Jump:
             pc = inst.out;
             continue;
-          case Op::kAssert:
+          case Op::Assert:
             if (!assertionHolds(inst.assertion, text_, pos)) goto failed;
             pc = inst.out;
             continue;
-          case Op::kMatch:
+          case Op::Match:
             return pos;
         }
       }

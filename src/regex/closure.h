@@ -20,14 +20,14 @@ void followEmptyEdges(const std::vector<Inst>& insts, std::vector<uint32_t>& sta
     if (!mark(pc)) continue;
     const Inst& inst = insts[pc];
     switch (inst.op) {
-      case Op::kJump:
+      case Op::Jump:
         stack.push_back(inst.out);
         break;
-      case Op::kSplit:
+      case Op::Split:
         stack.push_back(inst.arg);
         stack.push_back(inst.out);
         break;
-      case Op::kAssert:
+      case Op::Assert:
         if (follow(inst.assertion)) stack.push_back(inst.out);
         break;
       default:

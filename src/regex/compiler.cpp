@@ -39,34 +39,34 @@ ClassMatcher makeMatcher(const CharClass& set) {
 
 Assertion reversedAssertion(Assertion assertion) {
   switch (assertion) {
-    case Assertion::kBeginText:
-      return Assertion::kEndText;
-    case Assertion::kEndText:
-      return Assertion::kBeginText;
-    case Assertion::kBeginLine:
-      return Assertion::kEndLine;
-    case Assertion::kEndLine:
-      return Assertion::kBeginLine;
+    case Assertion::BeginText:
+      return Assertion::EndText;
+    case Assertion::EndText:
+      return Assertion::BeginText;
+    case Assertion::BeginLine:
+      return Assertion::EndLine;
+    case Assertion::EndLine:
+      return Assertion::BeginLine;
     default:
       return assertion;  // word boundaries look both ways
   }
 }
 
-// Whether every match begins at the text start (for kReverse: ends at the text end).
+// Whether every match begins at the text start (for Reverse: ends at the text end).
 bool anchoredAtStart(const Node& node, Direction direction) {
   switch (node.kind) {
-    case NodeKind::kAssertion:
+    case NodeKind::Assertion:
       return node.assertion ==
-             (direction == Direction::kForward ? Assertion::kBeginText : Assertion::kEndText);
-    case NodeKind::kConcat:
+             (direction == Direction::Forward ? Assertion::BeginText : Assertion::EndText);
+    case NodeKind::Concat:
       return anchoredAtStart(
-          direction == Direction::kForward ? *node.children.front() : *node.children.back(),
+          direction == Direction::Forward ? *node.children.front() : *node.children.back(),
           direction);
-    case NodeKind::kCapture:
+    case NodeKind::Capture:
       return anchoredAtStart(*node.children[0], direction);
-    case NodeKind::kRepeat:
+    case NodeKind::Repeat:
       return node.min >= 1 && anchoredAtStart(*node.children[0], direction);
-    case NodeKind::kAlternate:
+    case NodeKind::Alternate:
       for (const NodePtr& child : node.children) {
         if (!anchoredAtStart(*child, direction)) return false;
       }
@@ -82,7 +82,7 @@ class Compiler {
 
   bool run(const Node& root) {
     Fragment body = compile(root);
-    const uint32_t match = emit(Op::kMatch);
+    const uint32_t match = emit(Op::Match);
     if (tooBig_) return false;
     patch(body.holes, match);
     program_.start = body.start;
@@ -93,7 +93,7 @@ class Compiler {
   }
 
  private:
-  uint32_t emit(Op op, uint32_t arg = 0, Assertion assertion = Assertion::kBeginText) {
+  uint32_t emit(Op op, uint32_t arg = 0, Assertion assertion = Assertion::BeginText) {
     const auto index = static_cast<uint32_t>(program_.insts.size());
     program_.insts.push_back({op, assertion, 0, arg});
     if (program_.insts.size() * sizeof(Inst) + classBytes_ > kMaxProgramBytes) tooBig_ = true;
@@ -116,22 +116,22 @@ class Compiler {
   Fragment compile(const Node& node) {
     if (tooBig_) return {};
     switch (node.kind) {
-      case NodeKind::kEmpty:
-        return single(emit(Op::kJump));
-      case NodeKind::kLiteral:
-        return single(emit(Op::kChar, node.codePoint));
-      case NodeKind::kClass:
+      case NodeKind::Empty:
+        return single(emit(Op::Jump));
+      case NodeKind::Literal:
+        return single(emit(Op::Char, node.codePoint));
+      case NodeKind::Class:
         return compileClass(node);
-      case NodeKind::kAssertion:
-        return single(emit(Op::kAssert, 0,
-                           direction_ == Direction::kForward ? node.assertion
-                                                             : reversedAssertion(node.assertion)));
-      case NodeKind::kCapture:
+      case NodeKind::Assertion:
+        return single(emit(
+            Op::Assert, 0,
+            direction_ == Direction::Forward ? node.assertion : reversedAssertion(node.assertion)));
+      case NodeKind::Capture:
         return compile(*node.children[0]);
-      case NodeKind::kConcat: {
+      case NodeKind::Concat: {
         const size_t count = node.children.size();
         auto child = [&](size_t i) -> const Node& {
-          return *node.children[direction_ == Direction::kForward ? i : count - 1 - i];
+          return *node.children[direction_ == Direction::Forward ? i : count - 1 - i];
         };
         Fragment whole = compile(child(0));
         for (size_t i = 1; i < count && !tooBig_; ++i) {
@@ -141,9 +141,9 @@ class Compiler {
         }
         return whole;
       }
-      case NodeKind::kAlternate:
+      case NodeKind::Alternate:
         return compileAlternate(node);
-      case NodeKind::kRepeat:
+      case NodeKind::Repeat:
         return compileRepeat(node);
     }
     return {};
@@ -151,7 +151,7 @@ class Compiler {
 
   Fragment compileClass(const Node& node) {
     char32_t only = 0;
-    if (node.charClass.isSingle(only)) return single(emit(Op::kChar, only));
+    if (node.charClass.isSingle(only)) return single(emit(Op::Char, only));
     // Copies of a counted repetition share one class.
     auto [it, added] = classIndex_.try_emplace(&node, 0);
     if (added) {
@@ -160,7 +160,7 @@ class Compiler {
       classBytes_ +=
           sizeof(ClassMatcher) + program_.classes.back().ranges.size() * sizeof(CodePointRange);
     }
-    return single(emit(Op::kClass, it->second));
+    return single(emit(Op::Class, it->second));
   }
 
   Fragment compileAlternate(const Node& node) {
@@ -168,7 +168,7 @@ class Compiler {
     uint32_t previousSplit = 0;
     for (size_t i = 0; i < node.children.size() && !tooBig_; ++i) {
       const bool last = i + 1 == node.children.size();
-      const uint32_t split = last ? 0 : emit(Op::kSplit);
+      const uint32_t split = last ? 0 : emit(Op::Split);
       Fragment branch = compile(*node.children[i]);
       const uint32_t entry = last ? branch.start : split;
       if (!last) program_.insts[split].out = branch.start;
@@ -213,10 +213,10 @@ class Compiler {
     Fragment body = compile(child);
     if (tooBig_) return {};
     // Only the forward program ranks matches; the reverse one only needs the same language.
-    if (!endsLoopWhenEmpty || direction_ == Direction::kReverse) {
+    if (!endsLoopWhenEmpty || direction_ == Direction::Reverse) {
       return {body.start, std::move(body.holes), {}};
     }
-    const uint32_t end = emit(Op::kJump);
+    const uint32_t end = emit(Op::Jump);
     if (tooBig_) return {};
     patch(body.holes, end);
     const std::vector<uint32_t> region = reachableWithoutConsuming(body.start, first, end);
@@ -235,9 +235,9 @@ class Compiler {
     if (tooBig_) return {};
     for (uint32_t pc : region) {
       Inst& copy = program_.insts[copyOf[pc - first]];
-      if (copy.op == Op::kChar || copy.op == Op::kClass || pc == end) continue;
+      if (copy.op == Op::Char || copy.op == Op::Class || pc == end) continue;
       copy.out = copyOf[copy.out - first];
-      if (copy.op == Op::kSplit) copy.arg = copyOf[copy.arg - first];
+      if (copy.op == Op::Split) copy.arg = copyOf[copy.arg - first];
     }
     return {copyOf[body.start - first], {outHole(end)}, {outHole(copyOf[end - first])}};
   }
@@ -264,7 +264,7 @@ class Compiler {
   // The repeated part's entry: a split whose exit and empty iterations leave the loop, and
   // whose iterations that consumed come back to it.
   Fragment star(const Node& child, bool greedy) {
-    const uint32_t split = emit(Op::kSplit);
+    const uint32_t split = emit(Op::Split);
     Iteration body = iteration(child, true);
     if (tooBig_) return {};
     patch(body.consumed, split);
@@ -275,7 +275,7 @@ class Compiler {
   // As star, entered at the first iteration instead of the split.
   Fragment plus(const Node& child, bool greedy) {
     Iteration body = iteration(child, true);
-    const uint32_t split = emit(Op::kSplit);
+    const uint32_t split = emit(Op::Split);
     if (tooBig_) return {};
     patch(body.consumed, split);
     body.empty.push_back(setLoopSplit(split, body.start, greedy));
@@ -286,7 +286,7 @@ class Compiler {
     const Node& child = *node.children[0];
     const uint32_t min = node.min;
     const uint32_t max = node.max;
-    if (max == 0) return single(emit(Op::kJump));
+    if (max == 0) return single(emit(Op::Jump));
     if (min == 0 && max == kUnbounded) return star(child, node.greedy);
     if (min == 1 && max == kUnbounded) return plus(child, node.greedy);
 
@@ -316,7 +316,7 @@ class Compiler {
       chain({last.start, std::move(last.consumed)});
     }
     for (uint32_t i = min; i < max && !tooBig_; ++i) {
-      const uint32_t split = emit(Op::kSplit);
+      const uint32_t split = emit(Op::Split);
       Iteration body = iteration(child, i + 1 < max);
       if (tooBig_) break;
       exits.push_back(setLoopSplit(split, body.start, node.greedy));
@@ -330,15 +330,15 @@ class Compiler {
   // Points every edge past chains of jumps, so the engines rarely step through one.
   void skipJumps() {
     auto resolve = [&](uint32_t target) {
-      for (int steps = 0; steps < 64 && program_.insts[target].op == Op::kJump; ++steps) {
+      for (int steps = 0; steps < 64 && program_.insts[target].op == Op::Jump; ++steps) {
         target = program_.insts[target].out;
       }
       return target;
     };
     for (Inst& inst : program_.insts) {
-      if (inst.op == Op::kMatch) continue;
+      if (inst.op == Op::Match) continue;
       inst.out = resolve(inst.out);
-      if (inst.op == Op::kSplit) inst.arg = resolve(inst.arg);
+      if (inst.op == Op::Split) inst.arg = resolve(inst.arg);
     }
     program_.start = resolve(program_.start);
   }

@@ -13,13 +13,13 @@ namespace tv::regex {
 
 inline constexpr size_t kMaxProgramBytes = 10 * 1024 * 1024;
 
-// kReverse compiles the pattern read backwards (concatenations reversed, start and end
+// Reverse compiles the pattern read backwards (concatenations reversed, start and end
 // assertions swapped): it matches the reversed text of every match. The DFA that finds where
 // the leftmost match starts runs it from the end of the text.
-enum class Direction { kForward, kReverse };
+enum class Direction { Forward, Reverse };
 
 // The program without its prefilter (see prefilter.h).
 Result<Program> compileProgram(const ParsedPattern& parsed, std::string_view pattern,
-                               Direction direction = Direction::kForward);
+                               Direction direction = Direction::Forward);
 
 }  // namespace tv::regex

@@ -16,8 +16,8 @@ constexpr char32_t kTwoByteEnd = 0x800;
 
 bool testsWords(const Program& program) {
   for (const Inst& inst : program.insts) {
-    if (inst.op == Op::kAssert && (inst.assertion == Assertion::kWordBoundary ||
-                                   inst.assertion == Assertion::kNotWordBoundary)) {
+    if (inst.op == Op::Assert && (inst.assertion == Assertion::WordBoundary ||
+                                  inst.assertion == Assertion::NotWordBoundary)) {
       return true;
     }
   }
@@ -34,7 +34,7 @@ struct TestedSets {
 TestedSets testedSets(const Program& program) {
   TestedSets tested;
   for (const Inst& inst : program.insts) {
-    if (inst.op == Op::kChar && inst.arg >= 0x80) tested.literals.push_back({inst.arg, inst.arg});
+    if (inst.op == Op::Char && inst.arg >= 0x80) tested.literals.push_back({inst.arg, inst.arg});
   }
   for (const CodePointRange& literal : tested.literals) tested.sets.push_back({&literal, 1});
   for (const ClassMatcher& matcher : program.classes) {

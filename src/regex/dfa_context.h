@@ -11,42 +11,42 @@
 
 namespace tv::regex {
 
-enum Context : uint8_t { kAtTextStart = 0, kAfterWord = 1, kAfterNewline = 2, kAfterOther = 3 };
-enum Lookahead : uint8_t { kBeforeWord = 0, kBeforeNewline = 1, kBeforeOther = 2, kBeforeEnd = 3 };
+enum Context : uint8_t { AtTextStart = 0, AfterWord = 1, AfterNewline = 2, AfterOther = 3 };
+enum Lookahead : uint8_t { BeforeWord = 0, BeforeNewline = 1, BeforeOther = 2, BeforeEnd = 3 };
 
 // The classes of one character (kInvalidChar for a byte that is not valid UTF-8).
 inline Lookahead lookaheadOf(char32_t c) {
-  return c == '\n' ? kBeforeNewline : isWordCharacter(c) ? kBeforeWord : kBeforeOther;
+  return c == '\n' ? BeforeNewline : isWordCharacter(c) ? BeforeWord : BeforeOther;
 }
 
 inline Context contextAfter(char32_t c) {
-  return c == '\n' ? kAfterNewline : isWordCharacter(c) ? kAfterWord : kAfterOther;
+  return c == '\n' ? AfterNewline : isWordCharacter(c) ? AfterWord : AfterOther;
 }
 
 inline bool holds(Assertion assertion, Context before, Lookahead after) {
-  const bool wordBefore = before == kAfterWord;
-  const bool wordAfter = after == kBeforeWord;
+  const bool wordBefore = before == AfterWord;
+  const bool wordAfter = after == BeforeWord;
   switch (assertion) {
-    case Assertion::kBeginText:
-      return before == kAtTextStart;
-    case Assertion::kEndText:
-      return after == kBeforeEnd;
-    case Assertion::kBeginLine:
-      return before == kAtTextStart || before == kAfterNewline;
-    case Assertion::kEndLine:
-      return after == kBeforeEnd || after == kBeforeNewline;
-    case Assertion::kWordBoundary:
+    case Assertion::BeginText:
+      return before == AtTextStart;
+    case Assertion::EndText:
+      return after == BeforeEnd;
+    case Assertion::BeginLine:
+      return before == AtTextStart || before == AfterNewline;
+    case Assertion::EndLine:
+      return after == BeforeEnd || after == BeforeNewline;
+    case Assertion::WordBoundary:
       return wordBefore != wordAfter;
-    case Assertion::kNotWordBoundary:
+    case Assertion::NotWordBoundary:
       return wordBefore == wordAfter;
   }
   return false;
 }
 
-// The class of the character that ends at `pos` (kAtTextStart at 0), Unicode-aware.
+// The class of the character that ends at `pos` (AtTextStart at 0), Unicode-aware.
 Context contextBefore(std::string_view text, size_t pos);
 
-// The class of the character that begins at `pos` (kBeforeEnd at the end), Unicode-aware.
+// The class of the character that begins at `pos` (BeforeEnd at the end), Unicode-aware.
 Lookahead lookaheadAt(std::string_view text, size_t pos);
 
 }  // namespace tv::regex

@@ -16,10 +16,10 @@ std::vector<ColumnGroup> groupColumns(const Program& program, const DfaAlphabet&
                                                            : alphabet.representative(column);
     const Lookahead after = lookaheadOf(c);
     const Context context = contextAfter(c);
-    std::vector<bool> answers = {after == kBeforeWord, after == kBeforeNewline};
+    std::vector<bool> answers = {after == BeforeWord, after == BeforeNewline};
     for (const Inst& inst : program.insts) {
-      if (inst.op == Op::kChar) answers.push_back(inst.arg == c);
-      if (inst.op == Op::kClass) answers.push_back(program.classes[inst.arg].matches(c));
+      if (inst.op == Op::Char) answers.push_back(inst.arg == c);
+      if (inst.op == Op::Class) answers.push_back(program.classes[inst.arg].matches(c));
     }
     auto [it, added] = groupOf.try_emplace(std::move(answers), groups.size());
     if (added) groups.push_back({c, after, context, {}});
@@ -30,30 +30,30 @@ std::vector<ColumnGroup> groupColumns(const Program& program, const DfaAlphabet&
 
 Context backwardContext(Lookahead next) {
   switch (next) {
-    case kBeforeWord:
-      return kAfterWord;
-    case kBeforeNewline:
-      return kAfterNewline;
-    case kBeforeOther:
-      return kAfterOther;
-    case kBeforeEnd:
+    case BeforeWord:
+      return AfterWord;
+    case BeforeNewline:
+      return AfterNewline;
+    case BeforeOther:
+      return AfterOther;
+    case BeforeEnd:
       break;
   }
-  return kAtTextStart;
+  return AtTextStart;
 }
 
 Lookahead backwardLookahead(Context before) {
   switch (before) {
-    case kAfterWord:
-      return kBeforeWord;
-    case kAfterNewline:
-      return kBeforeNewline;
-    case kAfterOther:
-      return kBeforeOther;
-    case kAtTextStart:
+    case AfterWord:
+      return BeforeWord;
+    case AfterNewline:
+      return BeforeNewline;
+    case AfterOther:
+      return BeforeOther;
+    case AtTextStart:
       break;
   }
-  return kBeforeEnd;
+  return BeforeEnd;
 }
 
 DfaStepper::DfaStepper(const Program& program, bool leftmostFirst)
@@ -64,7 +64,7 @@ DfaStepper::DfaStepper(const Program& program, bool leftmostFirst)
 
 DfaKey DfaStepper::initial(Context context) const {
   DfaKey key{{}, context, false};
-  if (!program_.anchoredStart || context == kAtTextStart) key.states.push_back(program_.start);
+  if (!program_.anchoredStart || context == AtTextStart) key.states.push_back(program_.start);
   return key;
 }
 
@@ -84,7 +84,7 @@ bool DfaStepper::close(const DfaKey& key, Lookahead after, std::vector<uint32_t>
       },
       [&](Assertion assertion) { return holds(assertion, key.context, after); },
       [&](uint32_t pc, const Inst& inst) {
-        if (inst.op == Op::kMatch) {
+        if (inst.op == Op::Match) {
           matched = true;
         } else {
           consuming.push_back(pc);
@@ -106,8 +106,8 @@ DfaKey DfaStepper::step(const DfaKey& key, const std::vector<uint32_t>& consumin
   work_ += consuming.size();
   for (uint32_t pc : consuming) {
     const Inst& inst = program_.insts[pc];
-    const bool consumes = inst.op == Op::kChar ? inst.arg == group.member
-                                               : program_.classes[inst.arg].matches(group.member);
+    const bool consumes = inst.op == Op::Char ? inst.arg == group.member
+                                              : program_.classes[inst.arg].matches(group.member);
     if (consumes) add(stepped.states, inst.out);
   }
   if (leftmostFirst_) {

@@ -49,9 +49,9 @@ Lookahead backwardLookahead(Context before);
 // The character a DFA reads next at `pos`: reading forwards, the one that begins there; reading
 // backwards, the one that ends there, and length 0 when it would begin before `from` (which
 // would mean that `from` is not a character boundary).
-template <bool kForward>
+template <bool Forward>
 TextChar dfaCharAt(std::string_view text, size_t from, size_t pos) {
-  if (kForward) return charAt(text, pos);
+  if (Forward) return charAt(text, pos);
   const unicode::DecodedChar decoded = unicode::decodeUtf8Before(text, pos);
   if (decoded.length == 0) return {kInvalidChar, 1};
   if (decoded.length > pos - from) return {kInvalidChar, 0};

@@ -9,13 +9,13 @@ namespace tv::regex {
 SpanSearch dfaFindSpan(const Program& program, std::string_view text, size_t from) {
   if (program.endDfa) return findSpan(program, text, from);
   if (program.reversed) return lazyFindSpan(program, text, from);
-  return {SpanDfa::Answer::kUnknown, {}};
+  return {SpanDfa::Answer::Unknown, {}};
 }
 
 SpanDfa::Answer dfaHasMatch(const Program& program, std::string_view text, size_t from) {
   if (program.endDfa) return program.endDfa->hasMatch(text, from);
   if (program.reversed) return lazyHasMatch(program, text, from);
-  return SpanDfa::Answer::kUnknown;
+  return SpanDfa::Answer::Unknown;
 }
 
 bool backtrackerFits(const Program& program, size_t textLength) {
@@ -23,25 +23,25 @@ bool backtrackerFits(const Program& program, size_t textLength) {
 }
 
 Engine chooseEngine(const Program& program, size_t textLength) {
-  return backtrackerFits(program, textLength) ? Engine::kBacktracker : Engine::kPikeVm;
+  return backtrackerFits(program, textLength) ? Engine::Backtracker : Engine::PikeVm;
 }
 
 std::optional<Match> searchWith(Engine engine, const Program& program, std::string_view text,
                                 size_t from, SearchOptions options) {
   switch (engine) {
-    case Engine::kSpanDfa:
+    case Engine::SpanDfa:
       if (!options.anchored && from <= text.size()) {
         const SpanSearch span = dfaFindSpan(program, text, from);
-        if (span.answer == SpanDfa::Answer::kMatch) return span.match;
-        if (span.answer == SpanDfa::Answer::kNoMatch) return std::nullopt;
+        if (span.answer == SpanDfa::Answer::Match) return span.match;
+        if (span.answer == SpanDfa::Answer::NoMatch) return std::nullopt;
       }
       return pikeVmSearch(program, text, from, options);
-    case Engine::kBacktracker:
+    case Engine::Backtracker:
       if (from <= text.size() && backtrackerFits(program, text.size() - from)) {
         return backtrackSearch(program, text, from, options);
       }
       [[fallthrough]];  // the visited set would be too large
-    case Engine::kPikeVm:
+    case Engine::PikeVm:
       return pikeVmSearch(program, text, from, options);
   }
   return std::nullopt;

@@ -13,9 +13,9 @@
 namespace tv::regex {
 
 enum class Engine {
-  kPikeVm,       // NFA simulation; any text length
-  kBacktracker,  // depth-first with a visited set; the Pike VM runs when it does not fit
-  kSpanDfa,      // the DFAs (dfaFindSpan below); the Pike VM runs where they give up
+  PikeVm,       // NFA simulation; any text length
+  Backtracker,  // depth-first with a visited set; the Pike VM runs when it does not fit
+  SpanDfa,      // the DFAs (dfaFindSpan below); the Pike VM runs where they give up
 };
 
 struct SearchOptions {
@@ -28,7 +28,7 @@ std::optional<Match> searchWith(Engine engine, const Program& program, std::stri
                                 size_t from, SearchOptions options);
 
 // The span DFAs' answer (span_dfa.h), or where the pattern has none, the lazy DFAs'
-// (lazy_dfa.h); kUnknown when they give up. `from` is at most the text length.
+// (lazy_dfa.h); Unknown when they give up. `from` is at most the text length.
 SpanSearch dfaFindSpan(const Program& program, std::string_view text, size_t from);
 SpanDfa::Answer dfaHasMatch(const Program& program, std::string_view text, size_t from);
 

@@ -32,7 +32,7 @@ size_t LazyDfa::KeyHash::operator()(const DfaKey& key) const {
 LazyDfa::LazyDfa(const Program& program, SpanDfa::Kind kind, LazyDfaLimits limits)
     : program_(program),
       limits_(limits),
-      stepper_(program, kind == SpanDfa::Kind::kFindEnd),
+      stepper_(program, kind == SpanDfa::Kind::FindEnd),
       alphabet_(DfaAlphabet::of(program)),
       groups_(groupColumns(program, alphabet_)),
       rowWidth_(static_cast<uint32_t>(groups_.size())) {
@@ -129,21 +129,21 @@ bool LazyDfa::matchesBefore(uint32_t row, Lookahead after) {
 
 // Reads text[from, end) forwards, or backwards from `end` down to `from`, as SpanDfa::scan does.
 // `before` is the context before the first character read.
-template <bool kForward, bool kStopAtMatch>
+template <bool Forward, bool kStopAtMatch>
 SpanDfa::Found LazyDfa::scan(std::string_view text, size_t from, size_t end, Context before) {
   using Answer = SpanDfa::Answer;
   readAtClear_ = kNoClearYet;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   size_t found = std::string_view::npos;
-  size_t pos = kForward ? from : end;
-  const size_t last = kForward ? end : from;
-  const auto bytesRead = [&] { return kForward ? pos - from : end - pos; };
+  size_t pos = Forward ? from : end;
+  const size_t last = Forward ? end : from;
+  const auto bytesRead = [&] { return Forward ? pos - from : end - pos; };
   uint32_t row = initialRow(before, 0);
-  if (row == kGiveUp) return {Answer::kUnknown, 0};
+  if (row == kGiveUp) return {Answer::Unknown, 0};
   const uint32_t* table = table_.data();
   const uint8_t* groupOf = groupOf_.data();
   while (pos != last) {
-    const unsigned char byte = bytes[kForward ? pos : pos - 1];
+    const unsigned char byte = bytes[Forward ? pos : pos - 1];
     size_t length = 1;
     size_t group;
     if (byte < DfaAlphabet::kAsciiColumns) [[likely]] {
@@ -151,38 +151,38 @@ SpanDfa::Found LazyDfa::scan(std::string_view text, size_t from, size_t end, Con
       const uint32_t entry = table[row + group];
       if (entry < kMatchBit) [[likely]] {
         row = entry;
-        pos = kForward ? pos + 1 : pos - 1;
+        pos = Forward ? pos + 1 : pos - 1;
         continue;
       }
     } else {
-      if (!alphabet_.coversNonAscii()) return {Answer::kUnknown, 0};
-      const TextChar c = dfaCharAt<kForward>(text, from, pos);
-      if (c.length == 0) return {Answer::kUnknown, 0};
+      if (!alphabet_.coversNonAscii()) return {Answer::Unknown, 0};
+      const TextChar c = dfaCharAt<Forward>(text, from, pos);
+      if (c.length == 0) return {Answer::Unknown, 0};
       length = c.length;
       group = groupOf[alphabet_.columnOf(c.codePoint)];
     }
     uint32_t entry = table[row + group];
     if (entry == kUnbuilt) {
       entry = build(row, group, bytesRead());
-      if (entry == kGiveUp) return {Answer::kUnknown, 0};
+      if (entry == kGiveUp) return {Answer::Unknown, 0};
       table = table_.data();
     }
     if (entry & kMatchBit) {
-      if (kStopAtMatch) return {Answer::kMatch, pos};
+      if (kStopAtMatch) return {Answer::Match, pos};
       found = pos;
     }
     if (entry & kDeadBit) break;
     row = entry & kRowMask;
-    pos = kForward ? pos + length : pos - length;
+    pos = Forward ? pos + length : pos - length;
   }
   if (pos == last) {
     // A match at the last position depends on the character after it, in reading order.
     const Lookahead after =
-        kForward ? lookaheadAt(text, end) : backwardLookahead(contextBefore(text, from));
+        Forward ? lookaheadAt(text, end) : backwardLookahead(contextBefore(text, from));
     if (matchesBefore(row, after)) found = pos;
   }
-  if (found == std::string_view::npos) return {Answer::kNoMatch, 0};
-  return {Answer::kMatch, found, pos};
+  if (found == std::string_view::npos) return {Answer::NoMatch, 0};
+  return {Answer::Match, found, pos};
 }
 
 SpanDfa::Answer LazyDfa::hasMatch(std::string_view text, size_t from) {
@@ -199,10 +199,10 @@ SpanDfa::Found LazyDfa::matchStart(std::string_view text, size_t from, size_t en
 
 SpanSearch findSpanLazily(LazyDfa& forward, LazyDfa& reverse, std::string_view text, size_t from) {
   const SpanDfa::Found end = forward.matchEnd(text, from);
-  if (end.answer != SpanDfa::Answer::kMatch) return {end.answer, {}};
+  if (end.answer != SpanDfa::Answer::Match) return {end.answer, {}};
   const SpanDfa::Found start = reverse.matchStart(text, from, end.position);
-  if (start.answer != SpanDfa::Answer::kMatch) return {SpanDfa::Answer::kUnknown, {}};
-  return {SpanDfa::Answer::kMatch, {start.position, end.position}, end.readTo};
+  if (start.answer != SpanDfa::Answer::Match) return {SpanDfa::Answer::Unknown, {}};
+  return {SpanDfa::Answer::Match, {start.position, end.position}, end.readTo};
 }
 
 namespace {
@@ -234,7 +234,7 @@ CachedDfas& dfasFor(const Program& program) {
     if (slots.size() == kCachedPrograms) slots.pop_back();
     slots.insert(slots.begin(),
                  CachedDfas{program.id, &program,
-                            std::make_unique<LazyDfa>(program, SpanDfa::Kind::kFindEnd), nullptr});
+                            std::make_unique<LazyDfa>(program, SpanDfa::Kind::FindEnd), nullptr});
     return slots.front();
   }
   std::rotate(slots.begin(), it, it + 1);
@@ -246,7 +246,7 @@ CachedDfas& dfasFor(const Program& program) {
 SpanSearch lazyFindSpan(const Program& program, std::string_view text, size_t from) {
   CachedDfas& dfas = dfasFor(program);
   if (!dfas.reverse) {
-    dfas.reverse = std::make_unique<LazyDfa>(*program.reversed, SpanDfa::Kind::kFindStart);
+    dfas.reverse = std::make_unique<LazyDfa>(*program.reversed, SpanDfa::Kind::FindStart);
   }
   return findSpanLazily(*dfas.forward, *dfas.reverse, text, from);
 }

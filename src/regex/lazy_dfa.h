@@ -31,12 +31,12 @@ struct LazyDfaLimits {
 
 class LazyDfa {
  public:
-  // kFindEnd takes the program, kFindStart the reversed program (see compiler.h).
+  // FindEnd takes the program, FindStart the reversed program (see compiler.h).
   LazyDfa(const Program& program, SpanDfa::Kind kind, LazyDfaLimits limits = {});
   LazyDfa(const LazyDfa&) = delete;
   LazyDfa& operator=(const LazyDfa&) = delete;
 
-  // As SpanDfa::hasMatch, matchEnd and matchStart; kUnknown when the DFA gives up.
+  // As SpanDfa::hasMatch, matchEnd and matchStart; Unknown when the DFA gives up.
   SpanDfa::Answer hasMatch(std::string_view text, size_t from);
   SpanDfa::Found matchEnd(std::string_view text, size_t from);
   SpanDfa::Found matchStart(std::string_view text, size_t from, size_t end);
@@ -58,7 +58,7 @@ class LazyDfa {
   static constexpr uint32_t kUnbuilt = UINT32_MAX;
   static constexpr uint32_t kGiveUp = kUnbuilt - 1;  // returned by build(), never stored
 
-  template <bool kForward, bool kStopAtMatch>
+  template <bool Forward, bool kStopAtMatch>
   SpanDfa::Found scan(std::string_view text, size_t from, size_t end, Context before);
   // The entry for `group` from `row`, built; `row` moves when the cache is cleared.
   uint32_t build(uint32_t& row, size_t group, size_t bytesRead);
@@ -91,7 +91,7 @@ class LazyDfa {
 };
 
 // The leftmost-first match at or after `from` from a forward and a reversed lazy DFA (as
-// findSpan for the span DFAs), or kUnknown when one gave up.
+// findSpan for the span DFAs), or Unknown when one gave up.
 SpanSearch findSpanLazily(LazyDfa& forward, LazyDfa& reverse, std::string_view text, size_t from);
 
 // The same with this thread's lazy DFAs for a program that holds its reversed program.

@@ -43,7 +43,7 @@ void MatchIterator::addThread(ThreadList& list, uint32_t state, size_t pos) {
       },
       [&](Assertion assertion) { return assertionHolds(assertion, text_, pos); },
       [&](uint32_t pc, const Inst& inst) {
-        if (inst.op == Op::kMatch || reach_.reaches(pos, pc)) list.states.push_back(pc);
+        if (inst.op == Op::Match || reach_.reaches(pos, pc)) list.states.push_back(pc);
       });
 }
 
@@ -54,13 +54,13 @@ size_t MatchIterator::matchEnd(size_t begin) {
   addThread(*current, program_.start, begin);
   // Every thread left reaches Match: the match is settled when the first one is there.
   for (size_t pos = begin; !current->states.empty();) {
-    if (program_.insts[current->states.front()].op == Op::kMatch) return pos;
+    if (program_.insts[current->states.front()].op == Op::Match) return pos;
     // The states kept read the character at `pos` (the filter says so).
     const size_t after = nextCharPosition(text_, pos);
     next->clear();
     for (uint32_t pc : current->states) {
       const Inst& inst = program_.insts[pc];
-      if (inst.op == Op::kMatch) break;  // the threads behind it can no longer win
+      if (inst.op == Op::Match) break;  // the threads behind it can no longer win
       addThread(*next, inst.out, after);
     }
     pos = after;

@@ -57,7 +57,7 @@ const PosixClass kPosixClasses[] = {
 };
 
 // Outcome of reading "{...}" after an atom.
-enum class Braces { kNotRepetition, kRepetition, kError };
+enum class Braces { NotRepetition, Repetition, Error };
 
 class Parser {
  public:
@@ -139,7 +139,7 @@ class Parser {
     uint32_t min = 0, max = 0;
     const Braces braces = readBraces(min, max);
     pos_ = saved;
-    return braces != Braces::kNotRepetition;
+    return braces != Braces::NotRepetition;
   }
 
   // Reads "{n}", "{n,}" or "{n,m}" at pos_. Anything else is not a repetition (the "{" is
@@ -157,23 +157,23 @@ class Parser {
       value = static_cast<uint32_t>(std::min<uint64_t>(number, kMaxRepeatCount + 1));
       return cursor > first;
     };
-    if (!readNumber(min)) return Braces::kNotRepetition;
+    if (!readNumber(min)) return Braces::NotRepetition;
     max = min;
     if (cursor < pattern_.size() && pattern_[cursor] == ',') {
       ++cursor;
       if (!readNumber(max)) max = kUnbounded;
     }
-    if (cursor >= pattern_.size() || pattern_[cursor] != '}') return Braces::kNotRepetition;
+    if (cursor >= pattern_.size() || pattern_[cursor] != '}') return Braces::NotRepetition;
     pos_ = cursor + 1;
     if (min > kMaxRepeatCount || (max != kUnbounded && max > kMaxRepeatCount)) {
       failAt(open, "repetition count above " + std::to_string(kMaxRepeatCount));
-      return Braces::kError;
+      return Braces::Error;
     }
     if (max < min) {
       failAt(open, "invalid repetition range (maximum below minimum)");
-      return Braces::kError;
+      return Braces::Error;
     }
-    return Braces::kRepetition;
+    return Braces::Repetition;
   }
 
   NodePtr parseRepetitions(NodePtr atom, const Flags& flags) {
@@ -191,8 +191,8 @@ class Parser {
         break;
       case '{': {
         const Braces braces = readBraces(min, max);
-        if (braces == Braces::kError) return nullptr;
-        if (braces == Braces::kNotRepetition) return atom;
+        if (braces == Braces::Error) return nullptr;
+        if (braces == Braces::NotRepetition) return atom;
         break;
       }
       default:
@@ -379,10 +379,10 @@ class Parser {
       }
       case '^':
         ++pos_;
-        return makeAssertion(flags.multiLine ? Assertion::kBeginLine : Assertion::kBeginText);
+        return makeAssertion(flags.multiLine ? Assertion::BeginLine : Assertion::BeginText);
       case '$':
         ++pos_;
-        return makeAssertion(flags.multiLine ? Assertion::kEndLine : Assertion::kEndText);
+        return makeAssertion(flags.multiLine ? Assertion::EndLine : Assertion::EndText);
       case '\\':
         return parseEscape(flags);
       default: {
@@ -399,16 +399,16 @@ class Parser {
     switch (peek(1)) {
       case 'A':
         pos_ += 2;
-        return makeAssertion(Assertion::kBeginText);
+        return makeAssertion(Assertion::BeginText);
       case 'z':
         pos_ += 2;
-        return makeAssertion(Assertion::kEndText);
+        return makeAssertion(Assertion::EndText);
       case 'b':
         pos_ += 2;
-        return makeAssertion(Assertion::kWordBoundary);
+        return makeAssertion(Assertion::WordBoundary);
       case 'B':
         pos_ += 2;
-        return makeAssertion(Assertion::kNotWordBoundary);
+        return makeAssertion(Assertion::NotWordBoundary);
       default:
         break;
     }

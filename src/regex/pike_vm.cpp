@@ -87,16 +87,16 @@ class PikeVm {
         const Inst& inst = insts_[current->states[i]];
         bool consumes = false;
         switch (inst.op) {
-          case Op::kMatch:
+          case Op::Match:
             found = Match{current->starts[i], pos};
             if (options.earliest) return found;
             // Lower-priority threads can no longer win.
             i = current->size;
             continue;
-          case Op::kChar:
+          case Op::Char:
             consumes = c.length != 0 && c.codePoint == inst.arg;
             break;
-          case Op::kClass:
+          case Op::Class:
             consumes = c.length != 0 && program_.classes[inst.arg].matches(c.codePoint);
             break;
           default:

@@ -20,27 +20,27 @@ constexpr size_t kMinLengthCap = size_t{1} << 20;
 // none.
 size_t minimumLength(const Node& node) {
   switch (node.kind) {
-    case NodeKind::kEmpty:
-    case NodeKind::kAssertion:
+    case NodeKind::Empty:
+    case NodeKind::Assertion:
       return 0;
-    case NodeKind::kLiteral:
-    case NodeKind::kClass:
+    case NodeKind::Literal:
+    case NodeKind::Class:
       return 1;
-    case NodeKind::kCapture:
+    case NodeKind::Capture:
       return minimumLength(*node.children[0]);
-    case NodeKind::kConcat: {
+    case NodeKind::Concat: {
       size_t sum = 0;
       for (const NodePtr& child : node.children) {
         sum = std::min(sum + minimumLength(*child), kMinLengthCap);
       }
       return sum;
     }
-    case NodeKind::kAlternate: {
+    case NodeKind::Alternate: {
       size_t least = kMinLengthCap;
       for (const NodePtr& child : node.children) least = std::min(least, minimumLength(*child));
       return node.children.empty() ? 0 : least;
     }
-    case NodeKind::kRepeat:
+    case NodeKind::Repeat:
       if (node.min == 0) return 0;
       return std::min(kMinLengthCap,
                       std::min<size_t>(node.min, kMinLengthCap) * minimumLength(*node.children[0]));
@@ -63,32 +63,32 @@ size_t utf8Length(char32_t c) {
 // In bytes, or in characters when `inCharacters`.
 size_t maximumLength(const Node& node, bool inCharacters) {
   switch (node.kind) {
-    case NodeKind::kEmpty:
-    case NodeKind::kAssertion:
+    case NodeKind::Empty:
+    case NodeKind::Assertion:
       return 0;
-    case NodeKind::kLiteral:
+    case NodeKind::Literal:
       return inCharacters ? 1 : utf8Length(node.codePoint);
-    case NodeKind::kClass: {
+    case NodeKind::Class: {
       const auto& ranges = node.charClass.ranges();
       return inCharacters || ranges.empty() ? 1 : utf8Length(ranges.back().last);
     }
-    case NodeKind::kCapture:
+    case NodeKind::Capture:
       return maximumLength(*node.children[0], inCharacters);
-    case NodeKind::kConcat: {
+    case NodeKind::Concat: {
       size_t sum = 0;
       for (const NodePtr& child : node.children) {
         sum = addBounded(sum, maximumLength(*child, inCharacters));
       }
       return sum;
     }
-    case NodeKind::kAlternate: {
+    case NodeKind::Alternate: {
       size_t most = 0;
       for (const NodePtr& child : node.children) {
         most = std::max(most, maximumLength(*child, inCharacters));
       }
       return most;
     }
-    case NodeKind::kRepeat: {
+    case NodeKind::Repeat: {
       const size_t each = maximumLength(*node.children[0], inCharacters);
       if (each == 0 || node.max == 0) return 0;
       if (node.max == kUnbounded || each == kNoBound || each > kNoBound / node.max) return kNoBound;
@@ -261,11 +261,11 @@ std::optional<char> asciiCasePair(const CharClass& set) {
 
 std::optional<FixedString> fixedString(const Node& node) {
   switch (node.kind) {
-    case NodeKind::kEmpty:
+    case NodeKind::Empty:
       return FixedString{};
-    case NodeKind::kLiteral:
+    case NodeKind::Literal:
       return ofCodePoint(node.codePoint);
-    case NodeKind::kClass: {
+    case NodeKind::Class: {
       char32_t only = 0;
       if (node.charClass.isSingle(only)) return ofCodePoint(only);
       if (std::optional<char> lower = asciiCasePair(node.charClass)) {
@@ -273,11 +273,11 @@ std::optional<FixedString> fixedString(const Node& node) {
       }
       return std::nullopt;
     }
-    case NodeKind::kAssertion:
+    case NodeKind::Assertion:
       return FixedString{"", false, true, false};
-    case NodeKind::kCapture:
+    case NodeKind::Capture:
       return fixedString(*node.children[0]);
-    case NodeKind::kConcat: {
+    case NodeKind::Concat: {
       FixedString whole;
       for (const NodePtr& child : node.children) {
         std::optional<FixedString> part = fixedString(*child);
@@ -286,7 +286,7 @@ std::optional<FixedString> fixedString(const Node& node) {
       }
       return whole;
     }
-    case NodeKind::kRepeat: {
+    case NodeKind::Repeat: {
       if (node.min != node.max || node.min > 16) return std::nullopt;
       std::optional<FixedString> part = fixedString(*node.children[0]);
       if (!part) return std::nullopt;
@@ -294,7 +294,7 @@ std::optional<FixedString> fixedString(const Node& node) {
       for (uint32_t i = 0; i < node.min; ++i) whole = join(std::move(whole), *part);
       return whole;
     }
-    case NodeKind::kAlternate:
+    case NodeKind::Alternate:
       return std::nullopt;
   }
   return std::nullopt;
@@ -360,7 +360,7 @@ FixedString placedAt(FixedString fixed, Reach reach) {
 // earliest where the part begins.
 void collectRequired(const Node& node, Reach reach, std::vector<FixedString>& out) {
   switch (node.kind) {
-    case NodeKind::kConcat: {
+    case NodeKind::Concat: {
       FixedString run = placedAt({}, reach);
       for (const NodePtr& child : node.children) {
         if (run.bytes.empty()) run = placedAt(std::move(run), reach);
@@ -380,10 +380,10 @@ void collectRequired(const Node& node, Reach reach, std::vector<FixedString>& ou
       if (!run.bytes.empty()) out.push_back(run);
       return;
     }
-    case NodeKind::kCapture:
+    case NodeKind::Capture:
       collectRequired(*node.children[0], reach, out);
       return;
-    case NodeKind::kRepeat:
+    case NodeKind::Repeat:
       // The first repetition holds the literal, and begins where the repetition does.
       if (node.min == 0) return;
       if (fixedString(*node.children[0])) {
@@ -403,7 +403,7 @@ void collectRequired(const Node& node, Reach reach, std::vector<FixedString>& ou
 // The literal every match begins with (possibly empty).
 FixedString requiredPrefix(const Node& node) {
   switch (node.kind) {
-    case NodeKind::kConcat: {
+    case NodeKind::Concat: {
       FixedString run;
       for (const NodePtr& child : node.children) {
         if (std::optional<FixedString> part = fixedString(*child)) {
@@ -414,9 +414,9 @@ FixedString requiredPrefix(const Node& node) {
       }
       return run;
     }
-    case NodeKind::kCapture:
+    case NodeKind::Capture:
       return requiredPrefix(*node.children[0]);
-    case NodeKind::kRepeat:
+    case NodeKind::Repeat:
       return repetitionEdge(node, false);
     default:
       return fixedString(node).value_or(FixedString{});
@@ -426,7 +426,7 @@ FixedString requiredPrefix(const Node& node) {
 // The literal every match ends with (possibly empty).
 FixedString requiredSuffix(const Node& node) {
   switch (node.kind) {
-    case NodeKind::kConcat: {
+    case NodeKind::Concat: {
       FixedString run;
       for (auto child = node.children.rbegin(); child != node.children.rend(); ++child) {
         if (std::optional<FixedString> part = fixedString(**child)) {
@@ -437,9 +437,9 @@ FixedString requiredSuffix(const Node& node) {
       }
       return run;
     }
-    case NodeKind::kCapture:
+    case NodeKind::Capture:
       return requiredSuffix(*node.children[0]);
-    case NodeKind::kRepeat:
+    case NodeKind::Repeat:
       return repetitionEdge(node, true);
     default:
       return fixedString(node).value_or(FixedString{});
@@ -500,9 +500,9 @@ bool collectFirstBytes(const Program& program, std::array<bool, 256>& bytes) {
       },
       [](Assertion) { return true; },
       [&](uint32_t, const Inst& inst) {
-        if (inst.op == Op::kMatch) {
+        if (inst.op == Op::Match) {
           canBeEmpty = true;
-        } else if (inst.op == Op::kChar) {
+        } else if (inst.op == Op::Char) {
           bytes[leadByte(inst.arg)] = true;
         } else {
           addFirstBytes(program.classes[inst.arg], bytes);

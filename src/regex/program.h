@@ -20,12 +20,12 @@ namespace tv::regex {
 inline constexpr char32_t kInvalidChar = 0x110000;
 
 enum class Op : uint8_t {
-  kChar,    // consume `arg` (a code point), go to `out`
-  kClass,   // consume a member of classes[arg], go to `out`
-  kSplit,   // try `out` first, then `arg`
-  kJump,    // go to `out`
-  kAssert,  // go to `out` when `assertion` holds at the position
-  kMatch,
+  Char,    // consume `arg` (a code point), go to `out`
+  Class,   // consume a member of classes[arg], go to `out`
+  Split,   // try `out` first, then `arg`
+  Jump,    // go to `out`
+  Assert,  // go to `out` when `assertion` holds at the position
+  Match,
 };
 
 struct Inst {

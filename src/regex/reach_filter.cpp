@@ -57,17 +57,17 @@ ReachTables::ReachTables(const Program& program)
     for (uint32_t pc = 0; pc < insts.size(); ++pc) {
       const Inst& inst = insts[pc];
       switch (inst.op) {
-        case Op::kSplit:
+        case Op::Split:
           edge(pc, inst.arg);
           edge(pc, inst.out);
           break;
-        case Op::kJump:
-        case Op::kAssert:
+        case Op::Jump:
+        case Op::Assert:
           edge(pc, inst.out);
           break;
-        case Op::kChar:
-        case Op::kClass:
-        case Op::kMatch:
+        case Op::Char:
+        case Op::Class:
+        case Op::Match:
           break;
       }
     }
@@ -78,8 +78,8 @@ ReachTables::ReachTables(const Program& program)
   std::vector<uint32_t> filled(predStart.begin(), predStart.end() - 1);
   forEachEmptyEdge([&](uint32_t pc, uint32_t to) { preds[filled[to]++] = pc; });
   for (uint32_t pc = 0; pc < insts.size(); ++pc) {
-    if (insts[pc].op == Op::kChar || insts[pc].op == Op::kClass) consuming.push_back(pc);
-    if (insts[pc].op == Op::kMatch) matchStates.push_back(pc);
+    if (insts[pc].op == Op::Char || insts[pc].op == Op::Class) consuming.push_back(pc);
+    if (insts[pc].op == Op::Match) matchStates.push_back(pc);
   }
 }
 
@@ -121,7 +121,7 @@ size_t ReachFilter::KeyHash::operator()(const Key& key) const {
 
 ReachFilter::Key ReachFilter::endKey() const {
   Key key(words_ + 1, 0);
-  key.back() = kBeforeEnd;
+  key.back() = BeforeEnd;
   return key;
 }
 
@@ -169,7 +169,7 @@ void ReachFilter::propagate(const uint64_t* set, Holds holds) {
       const uint32_t pred = tables_->preds[i];
       if (has(live_.data(), pred)) continue;
       const Inst& inst = insts[pred];
-      if (inst.op == Op::kAssert && !holds(inst.assertion)) continue;
+      if (inst.op == Op::Assert && !holds(inst.assertion)) continue;
       insert(live_.data(), pred);
       queue_.push_back(pred);
     }
@@ -183,7 +183,7 @@ uint32_t ReachFilter::stateBefore(char32_t c, Lookahead after) {
     const Inst& inst = program_.insts[pc];
     if (!has(live_.data(), inst.out)) continue;
     const bool consumes =
-        inst.op == Op::kChar ? c == inst.arg : program_.classes[inst.arg].matches(c);
+        inst.op == Op::Char ? c == inst.arg : program_.classes[inst.arg].matches(c);
     if (consumes) insert(key_.data(), pc);
   }
   return intern(key_);

@@ -36,7 +36,7 @@ struct ReachTables {
   DfaAlphabet alphabet;
   std::vector<ColumnGroup> groups;
   std::vector<uint8_t> groupOf;     // column of the alphabet -> its place in a row
-  std::vector<uint32_t> consuming;  // the kChar and kClass states
+  std::vector<uint32_t> consuming;  // the Char and Class states
   std::vector<uint32_t> matchStates;
   std::vector<uint32_t> predStart;  // per state: where its empty-edge predecessors begin
   std::vector<uint32_t> preds;      // states with an empty edge into the state

@@ -16,14 +16,14 @@ Result<Regex> Regex::compile(std::string_view pattern) {
   Result<Program> program = compileProgram(*parsed, pattern);
   if (!program) return fail(program.error());
   program->prefilter = buildPrefilter(*parsed->root, *program);
-  program->endDfa = SpanDfa::build(*program, SpanDfa::Kind::kFindEnd);
+  program->endDfa = SpanDfa::build(*program, SpanDfa::Kind::FindEnd);
   if (program->endDfa) {
-    Result<Program> reverse = compileProgram(*parsed, pattern, Direction::kReverse);
-    if (reverse) program->startDfa = SpanDfa::build(*reverse, SpanDfa::Kind::kFindStart);
+    Result<Program> reverse = compileProgram(*parsed, pattern, Direction::Reverse);
+    if (reverse) program->startDfa = SpanDfa::build(*reverse, SpanDfa::Kind::FindStart);
     if (!program->startDfa) program->endDfa.reset();
   }
   if (!program->endDfa) {
-    Result<Program> reverse = compileProgram(*parsed, pattern, Direction::kReverse);
+    Result<Program> reverse = compileProgram(*parsed, pattern, Direction::Reverse);
     if (reverse) program->reversed = std::make_unique<const Program>(std::move(*reverse));
   }
   program->reach = std::make_shared<const ReachTables>(*program);
@@ -46,7 +46,7 @@ namespace {
 // Texts too short for any match, then the required literals, tested before anything else. Sets
 // `from` forward when every match begins with the literal; gives the match itself when the pattern
 // is only that literal.
-enum class Screen { kNoMatch, kMatched, kSearch };
+enum class Screen { NoMatch, Matched, Search };
 
 // How much text replaceAll's searches may read, per byte of the text and in all, before the
 // match iterator takes over.
@@ -55,20 +55,20 @@ constexpr size_t kSearchReadingSlack = 4096;
 
 Screen screenLiteral(const Prefilter& prefilter, std::string_view text, size_t& from,
                      Match& match) {
-  if (from > text.size() || text.size() - from < prefilter.minLength) return Screen::kNoMatch;
+  if (from > text.size() || text.size() - from < prefilter.minLength) return Screen::NoMatch;
   if (prefilter.hasLiteral) {
     const size_t at = prefilter.findLiteral(text, from);
-    if (at == std::string_view::npos) return Screen::kNoMatch;
+    if (at == std::string_view::npos) return Screen::NoMatch;
     if (prefilter.literalIsWholePattern) {
       match = {at, at + prefilter.literal.size()};
-      return Screen::kMatched;
+      return Screen::Matched;
     }
     if (prefilter.literalIsPrefix) from = at;
     if (prefilter.hasGuard && prefilter.findGuard(text, from) == std::string_view::npos) {
-      return Screen::kNoMatch;
+      return Screen::NoMatch;
     }
   }
-  return Screen::kSearch;
+  return Screen::Search;
 }
 
 // The leftmost-first match at or after `from`, and in `readTo` how far its search read the text:
@@ -78,20 +78,20 @@ std::optional<Match> findReading(const Program& program, std::string_view text, 
   readTo = text.size();
   Match match{};
   switch (screenLiteral(program.prefilter, text, from, match)) {
-    case Screen::kNoMatch:
+    case Screen::NoMatch:
       return std::nullopt;
-    case Screen::kMatched:
+    case Screen::Matched:
       readTo = match.end;
       return match;
-    case Screen::kSearch:
+    case Screen::Search:
       break;
   }
   const SpanSearch span = dfaFindSpan(program, text, from);
-  if (span.answer == SpanDfa::Answer::kMatch) {
+  if (span.answer == SpanDfa::Answer::Match) {
     readTo = span.readTo;
     return span.match;
   }
-  if (span.answer == SpanDfa::Answer::kNoMatch) return std::nullopt;
+  if (span.answer == SpanDfa::Answer::NoMatch) return std::nullopt;
   const Engine engine = chooseEngine(program, text.size() - from);
   return searchWith(engine, program, text, from, {});
 }
@@ -102,15 +102,15 @@ bool Regex::isMatch(std::string_view text) const {
   size_t from = 0;
   Match match{};
   switch (screenLiteral(program_->prefilter, text, from, match)) {
-    case Screen::kNoMatch:
+    case Screen::NoMatch:
       return false;
-    case Screen::kMatched:
+    case Screen::Matched:
       return true;
-    case Screen::kSearch:
+    case Screen::Search:
       break;
   }
   const SpanDfa::Answer answer = dfaHasMatch(*program_, text, from);
-  if (answer != SpanDfa::Answer::kUnknown) return answer == SpanDfa::Answer::kMatch;
+  if (answer != SpanDfa::Answer::Unknown) return answer == SpanDfa::Answer::Match;
   const Engine engine = chooseEngine(*program_, text.size() - from);
   return searchWith(engine, *program_, text, from, {.earliest = true}).has_value();
 }

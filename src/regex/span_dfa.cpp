@@ -23,7 +23,7 @@ constexpr size_t kMaxBuildWork = 1'000'000;
 class SpanDfaBuilder {
  public:
   SpanDfaBuilder(const Program& program, SpanDfa::Kind kind)
-      : stepper_(program, kind == SpanDfa::Kind::kFindEnd),
+      : stepper_(program, kind == SpanDfa::Kind::FindEnd),
         alphabet_(DfaAlphabet::of(program)),
         groups_(groupColumns(program, alphabet_)) {}
 
@@ -151,7 +151,7 @@ class SpanDfaBuilder {
 std::optional<SpanDfa> SpanDfa::build(const Program& program, Kind kind) {
   if (program.insts.size() > kMaxInsts) return std::nullopt;
   std::optional<SpanDfa> dfa = SpanDfaBuilder(program, kind).run();
-  if (!dfa || kind != Kind::kFindEnd) return dfa;
+  if (!dfa || kind != Kind::FindEnd) return dfa;
   const Prefilter& prefilter = program.prefilter;
   if (prefilter.useFirstBytes) dfa->starts_ = StartSet::of(prefilter.firstBytes);
   dfa->window_ = LiteralWindow::of(prefilter);
@@ -164,52 +164,52 @@ size_t SpanDfa::stateOf(Row row) const {
 }
 
 // Reads text[from, end) forwards, or backwards from `end` down to `from`. A match position is
-// where a forward match ends (kForward) or begins; the lowest one is kept reading backwards,
+// where a forward match ends (Forward) or begins; the lowest one is kept reading backwards,
 // the last one forwards (the surviving threads had a higher priority).
-template <bool kForward, bool kStopAtMatch>
+template <bool Forward, bool kStopAtMatch>
 SpanDfa::Found SpanDfa::scan(std::string_view text, size_t from, size_t end, Row row) const {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   size_t found = std::string_view::npos;
-  size_t pos = kForward ? from : end;
-  const size_t last = kForward ? end : from;
+  size_t pos = Forward ? from : end;
+  const size_t last = Forward ? end : from;
   const Row flagged = flagged_;
   const uint8_t* groupOf = groupOf_.data();
   while (pos != last) {
-    const unsigned char byte = bytes[kForward ? pos : pos - 1];
+    const unsigned char byte = bytes[Forward ? pos : pos - 1];
     size_t length = 1;
     Row next;
     if (byte < DfaAlphabet::kAsciiColumns) [[likely]] {
       next = reinterpret_cast<Row>(row[groupOf[byte]]);
       if (next < flagged) [[likely]] {
         row = next;
-        pos = kForward ? pos + 1 : pos - 1;
+        pos = Forward ? pos + 1 : pos - 1;
         continue;
       }
     } else {
-      if (!alphabet_.coversNonAscii()) return {Answer::kUnknown, 0};
-      const TextChar c = dfaCharAt<kForward>(text, from, pos);
-      if (c.length == 0) return {Answer::kUnknown, 0};
+      if (!alphabet_.coversNonAscii()) return {Answer::Unknown, 0};
+      const TextChar c = dfaCharAt<Forward>(text, from, pos);
+      if (c.length == 0) return {Answer::Unknown, 0};
       length = c.length;
       next = reinterpret_cast<Row>(row[groupOf[alphabet_.columnOf(c.codePoint)]]);
     }
     if (next >= flagged) {
       if (next != stopped_) {
-        if (kStopAtMatch) return {Answer::kMatch, pos};
+        if (kStopAtMatch) return {Answer::Match, pos};
         found = pos;
       }
       if (next == stopped_ || next == stoppedAtMatch_) break;
     }
     row = next;
-    pos = kForward ? pos + length : pos - length;
+    pos = Forward ? pos + length : pos - length;
   }
   if (pos == last) {
     // A match at the last position depends on the character after it, in reading order.
     const Lookahead after =
-        kForward ? lookaheadAt(text, end) : backwardLookahead(contextBefore(text, from));
+        Forward ? lookaheadAt(text, end) : backwardLookahead(contextBefore(text, from));
     if (matchesBefore_[stateOf(row)] & (1u << after)) found = pos;
   }
-  if (found == std::string_view::npos) return {Answer::kNoMatch, 0};
-  return {Answer::kMatch, found, pos};
+  if (found == std::string_view::npos) return {Answer::NoMatch, 0};
+  return {Answer::Match, found, pos};
 }
 
 bool SpanDfa::isStart(Row row) const {
@@ -243,7 +243,7 @@ SpanDfa::Found SpanDfa::scanFromCandidates(std::string_view text, size_t from) c
   };
   LiteralWindow::Cursor cursor;
   size_t pos = nextCandidate(text, from, cursor);
-  if (pos == std::string_view::npos) return {Answer::kNoMatch, 0};
+  if (pos == std::string_view::npos) return {Answer::NoMatch, 0};
   Row row = initialAt(pos);
   size_t jumps = 0;
   while (pos < size) {
@@ -262,7 +262,7 @@ SpanDfa::Found SpanDfa::scanFromCandidates(std::string_view text, size_t from) c
     pos += length;
     if (isStart(row)) {
       const size_t candidate = nextCandidate(text, pos, cursor);
-      if (candidate == std::string_view::npos) return {Answer::kNoMatch, 0};
+      if (candidate == std::string_view::npos) return {Answer::NoMatch, 0};
       if (candidate == pos) continue;
       // Where candidates lie close together, the jumps cost more than reading every byte.
       if (++jumps > kDenseJumps && candidate - from < jumps * kDenseGap) {
@@ -361,11 +361,11 @@ SpanDfa::Found SpanDfa::matchStart(std::string_view text, size_t from, size_t en
 
 SpanSearch findSpan(const Program& program, std::string_view text, size_t from) {
   const SpanDfa::Found end = program.endDfa->matchEnd(text, from);
-  if (end.answer != SpanDfa::Answer::kMatch) return {end.answer, {}};
+  if (end.answer != SpanDfa::Answer::Match) return {end.answer, {}};
   const SpanDfa::Found start = program.startDfa->matchStart(text, from, end.position);
   // A match ends there, so one begins: anything else would be a fault, left to the engines.
-  if (start.answer != SpanDfa::Answer::kMatch) return {SpanDfa::Answer::kUnknown, {}};
-  return {SpanDfa::Answer::kMatch, {start.position, end.position}, end.readTo};
+  if (start.answer != SpanDfa::Answer::Match) return {SpanDfa::Answer::Unknown, {}};
+  return {SpanDfa::Answer::Match, {start.position, end.position}, end.readTo};
 }
 
 }  // namespace tv::regex

@@ -26,10 +26,10 @@ struct Program;
 
 class SpanDfa {
  public:
-  enum class Kind { kFindEnd, kFindStart };
-  enum class Answer { kNoMatch, kMatch, kUnknown };
+  enum class Kind { FindEnd, FindStart };
+  enum class Answer { NoMatch, Match, Unknown };
 
-  // kFindEnd takes the program, kFindStart the reversed program (see compiler.h).
+  // FindEnd takes the program, FindStart the reversed program (see compiler.h).
   static std::optional<SpanDfa> build(const Program& program, Kind kind);
 
   // The table holds pointers into itself: moved, never copied.
@@ -40,14 +40,14 @@ class SpanDfa {
 
   struct Found {
     Answer answer;
-    size_t position;    // with kMatch
-    size_t readTo = 0;  // reading forwards, with kMatch: where the scan stopped
+    size_t position;    // with Match
+    size_t readTo = 0;  // reading forwards, with Match: where the scan stopped
   };
-  // kFindEnd: whether a match begins at or after `from`; stops where the first one ends.
+  // FindEnd: whether a match begins at or after `from`; stops where the first one ends.
   Answer hasMatch(std::string_view text, size_t from) const;
-  // kFindEnd: where the leftmost-first match at or after `from` ends.
+  // FindEnd: where the leftmost-first match at or after `from` ends.
   Found matchEnd(std::string_view text, size_t from) const;
-  // kFindStart: the lowest position in [from, end] where a match that ends at `end` begins.
+  // FindStart: the lowest position in [from, end] where a match that ends at `end` begins.
   Found matchStart(std::string_view text, size_t from, size_t end) const;
 
   size_t stateCount() const { return matchesBefore_.size(); }
@@ -78,7 +78,7 @@ class SpanDfa {
   // average.
   static constexpr size_t kDenseJumps = 4;
   static constexpr size_t kDenseGap = 16;
-  template <bool kForward, bool kStopAtMatch>
+  template <bool Forward, bool kStopAtMatch>
   Found scan(std::string_view text, size_t from, size_t end, Row row) const;
 
   DfaAlphabet alphabet_;
@@ -91,7 +91,7 @@ class SpanDfa {
   Row flagged_ = nullptr;
   Row stopped_ = nullptr;         // no thread is left
   Row stoppedAtMatch_ = nullptr;  // no thread is left, and a match ends before the byte
-  // kFindEnd: where a match can begin, when few bytes can or a literal tells (see
+  // FindEnd: where a match can begin, when few bytes can or a literal tells (see
   // scanFromCandidates).
   StartSet starts_;
   LiteralWindow window_;
@@ -99,11 +99,11 @@ class SpanDfa {
 };
 
 // The leftmost-first match at or after `from` from the program's span DFAs (both present), or
-// kUnknown when they gave up.
+// Unknown when they gave up.
 struct SpanSearch {
   SpanDfa::Answer answer;
-  Match match;        // with kMatch
-  size_t readTo = 0;  // with kMatch: how far the search read the text (at least match.end)
+  Match match;        // with Match
+  size_t readTo = 0;  // with Match: how far the search read the text (at least match.end)
 };
 SpanSearch findSpan(const Program& program, std::string_view text, size_t from);
 

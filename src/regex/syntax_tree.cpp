@@ -21,29 +21,29 @@ NodePtr makeList(NodeKind kind, std::vector<NodePtr> children) {
 }  // namespace
 
 NodePtr makeEmpty() {
-  return makeNode(NodeKind::kEmpty);
+  return makeNode(NodeKind::Empty);
 }
 
 NodePtr makeLiteral(char32_t codePoint) {
-  NodePtr node = makeNode(NodeKind::kLiteral);
+  NodePtr node = makeNode(NodeKind::Literal);
   node->codePoint = codePoint;
   return node;
 }
 
 NodePtr makeClass(CharClass charClass) {
-  NodePtr node = makeNode(NodeKind::kClass);
+  NodePtr node = makeNode(NodeKind::Class);
   node->charClass = std::move(charClass);
   return node;
 }
 
 NodePtr makeAssertion(Assertion assertion) {
-  NodePtr node = makeNode(NodeKind::kAssertion);
+  NodePtr node = makeNode(NodeKind::Assertion);
   node->assertion = assertion;
   return node;
 }
 
 NodePtr makeCapture(uint32_t index, std::string name, NodePtr child) {
-  NodePtr node = makeNode(NodeKind::kCapture);
+  NodePtr node = makeNode(NodeKind::Capture);
   node->captureIndex = index;
   node->captureName = std::move(name);
   node->children.push_back(std::move(child));
@@ -51,15 +51,15 @@ NodePtr makeCapture(uint32_t index, std::string name, NodePtr child) {
 }
 
 NodePtr makeConcat(std::vector<NodePtr> children) {
-  return makeList(NodeKind::kConcat, std::move(children));
+  return makeList(NodeKind::Concat, std::move(children));
 }
 
 NodePtr makeAlternate(std::vector<NodePtr> children) {
-  return makeList(NodeKind::kAlternate, std::move(children));
+  return makeList(NodeKind::Alternate, std::move(children));
 }
 
 NodePtr makeRepeat(NodePtr child, uint32_t min, uint32_t max, bool greedy) {
-  NodePtr node = makeNode(NodeKind::kRepeat);
+  NodePtr node = makeNode(NodeKind::Repeat);
   node->min = min;
   node->max = max;
   node->greedy = greedy;

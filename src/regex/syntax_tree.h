@@ -12,37 +12,37 @@
 namespace tv::regex {
 
 enum class Assertion : uint8_t {
-  kBeginText,  // \A, or ^ without (?m)
-  kEndText,    // \z, or $ without (?m)
-  kBeginLine,  // ^ with (?m): text start or after a line feed
-  kEndLine,    // $ with (?m): text end or before a line feed
-  kWordBoundary,
-  kNotWordBoundary,
+  BeginText,  // \A, or ^ without (?m)
+  EndText,    // \z, or $ without (?m)
+  BeginLine,  // ^ with (?m): text start or after a line feed
+  EndLine,    // $ with (?m): text end or before a line feed
+  WordBoundary,
+  NotWordBoundary,
 };
 
 enum class NodeKind : uint8_t {
-  kEmpty,
-  kLiteral,  // one code point, matched exactly
-  kClass,
-  kAssertion,
-  kCapture,  // a numbered (and maybe named) group around children[0]
-  kConcat,
-  kAlternate,
-  kRepeat,  // children[0] repeated min..max times
+  Empty,
+  Literal,  // one code point, matched exactly
+  Class,
+  Assertion,
+  Capture,  // a numbered (and maybe named) group around children[0]
+  Concat,
+  Alternate,
+  Repeat,  // children[0] repeated min..max times
 };
 
 inline constexpr uint32_t kUnbounded = UINT32_MAX;
 
 struct Node {
-  NodeKind kind = NodeKind::kEmpty;
-  char32_t codePoint = 0;  // kLiteral
-  CharClass charClass;     // kClass
-  Assertion assertion = Assertion::kBeginText;
-  uint32_t captureIndex = 0;  // kCapture
-  std::string captureName;    // kCapture, empty when unnamed
-  uint32_t min = 0;           // kRepeat
-  uint32_t max = 0;           // kRepeat, kUnbounded for no upper bound
-  bool greedy = true;         // kRepeat
+  NodeKind kind = NodeKind::Empty;
+  char32_t codePoint = 0;  // Literal
+  CharClass charClass;     // Class
+  Assertion assertion = Assertion::BeginText;
+  uint32_t captureIndex = 0;  // Capture
+  std::string captureName;    // Capture, empty when unnamed
+  uint32_t min = 0;           // Repeat
+  uint32_t max = 0;           // Repeat, kUnbounded for no upper bound
+  bool greedy = true;         // Repeat
   std::vector<std::unique_ptr<Node>> children;
 };
 

@@ -17,17 +17,17 @@ bool wordCharacterAt(std::string_view text, size_t pos) {
 
 bool assertionHolds(Assertion assertion, std::string_view text, size_t pos) {
   switch (assertion) {
-    case Assertion::kBeginText:
+    case Assertion::BeginText:
       return pos == 0;
-    case Assertion::kEndText:
+    case Assertion::EndText:
       return pos == text.size();
-    case Assertion::kBeginLine:
+    case Assertion::BeginLine:
       return pos == 0 || text[pos - 1] == '\n';
-    case Assertion::kEndLine:
+    case Assertion::EndLine:
       return pos == text.size() || text[pos] == '\n';
-    case Assertion::kWordBoundary:
+    case Assertion::WordBoundary:
       return wordCharacterBefore(text, pos) != wordCharacterAt(text, pos);
-    case Assertion::kNotWordBoundary:
+    case Assertion::NotWordBoundary:
       return wordCharacterBefore(text, pos) == wordCharacterAt(text, pos);
   }
   return false;

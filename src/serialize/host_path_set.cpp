@@ -20,14 +20,14 @@ HostStatus HostPathSet::createMirror(HostValueReader& host, const HostHandleScop
   if (!set) return fail(set.error());
   auto prototype = host.namedProperty(*constructor, "prototype");
   if (!prototype) return fail(prototype.error());
-  mirror.handles[kSet] = *set;
+  mirror.handles[Set] = *set;
   const char* const methodNames[] = {"has", "add", "delete"};
-  for (int method = kHas; method <= kDelete; ++method) {
-    auto function = host.namedProperty(*prototype, methodNames[method - kHas]);
+  for (int method = Has; method <= Delete; ++method) {
+    auto function = host.namedProperty(*prototype, methodNames[method - Has]);
     if (!function) return fail(function.error());
     mirror.handles[method] = *function;
   }
-  for (int member = kSet; member <= kDelete; ++member) {
+  for (int member = Set; member <= Delete; ++member) {
     auto reference = host.createReference(mirror.handles[member]);
     if (!reference) return fail(reference.error());
     mirror.references[member] = *reference;
@@ -39,7 +39,7 @@ HostStatus HostPathSet::createMirror(HostValueReader& host, const HostHandleScop
 HostStatus HostPathSet::refreshHandles(HostValueReader& host, const HostHandleScopes& scopes) {
   MirrorSet& mirror = *mirror_;
   if (mirror.handlesMadeAt == scopes.closings()) return {};
-  for (int member = kSet; member <= kDelete; ++member) {
+  for (int member = Set; member <= Delete; ++member) {
     auto handle = host.referenceValue(mirror.references[member]);
     if (!handle) return fail(handle.error());
     mirror.handles[member] = *handle;
@@ -52,7 +52,7 @@ HostResult<napi_value> HostPathSet::callMirror(HostValueReader& host,
                                                const HostHandleScopes& scopes, MirrorMember method,
                                                napi_value object) {
   if (auto refreshed = refreshHandles(host, scopes); !refreshed) return fail(refreshed.error());
-  return host.call(mirror_->handles[kSet], mirror_->handles[method], object);
+  return host.call(mirror_->handles[Set], mirror_->handles[method], object);
 }
 
 HostStatus HostPathSet::mirrorPath(HostValueReader& host, const HostHandleScopes& scopes) {
@@ -60,7 +60,7 @@ HostStatus HostPathSet::mirrorPath(HostValueReader& host, const HostHandleScopes
     if (auto created = createMirror(host, scopes); !created) return created;
   }
   for (; mirrored_ < path_.size(); ++mirrored_) {
-    auto added = callMirror(host, scopes, kAdd, path_[mirrored_]);
+    auto added = callMirror(host, scopes, Add, path_[mirrored_]);
     if (!added) return fail(added.error());
   }
   return {};
@@ -77,7 +77,7 @@ HostResult<bool> HostPathSet::contains(HostValueReader& host, const HostHandleSc
     return false;
   }
   if (auto mirrored = mirrorPath(host, scopes); !mirrored) return fail(mirrored.error());
-  auto found = callMirror(host, scopes, kHas, object);
+  auto found = callMirror(host, scopes, Has, object);
   if (!found) return fail(found.error());
   return host.boolValue(*found);
 }
@@ -86,7 +86,7 @@ HostStatus HostPathSet::push(HostValueReader& host, const HostHandleScopes& scop
                              napi_value object) {
   if (path_.size() >= kScanLimit) {
     if (auto mirrored = mirrorPath(host, scopes); !mirrored) return mirrored;
-    auto added = callMirror(host, scopes, kAdd, object);
+    auto added = callMirror(host, scopes, Add, object);
     if (!added) return fail(added.error());
     ++mirrored_;
   }
@@ -96,7 +96,7 @@ HostStatus HostPathSet::push(HostValueReader& host, const HostHandleScopes& scop
 
 HostStatus HostPathSet::pop(HostValueReader& host, const HostHandleScopes& scopes) {
   if (mirrored_ == path_.size()) {
-    auto removed = callMirror(host, scopes, kDelete, path_.back());
+    auto removed = callMirror(host, scopes, Delete, path_.back());
     if (!removed) return fail(removed.error());
     --mirrored_;
   }

@@ -45,7 +45,7 @@ class HostPathSet {
 
  private:
   using MirrorSet = HostMirrorSet;
-  enum MirrorMember { kSet, kHas, kAdd, kDelete };
+  enum MirrorMember { Set, Has, Add, Delete };
 
   HostStatus createMirror(HostValueReader& host, const HostHandleScopes& scopes);
   HostStatus refreshHandles(HostValueReader& host, const HostHandleScopes& scopes);

@@ -49,7 +49,7 @@ std::optional<Match> compareAt(const Regex& regex, std::string_view text, size_t
                                BacktrackReference* reference) {
   const Program& program = regex.program();
   const std::optional<Match> expected =
-      tv::regex::searchWith(Engine::kPikeVm, program, text, from, {.usePrefilter = false});
+      tv::regex::searchWith(Engine::PikeVm, program, text, from, {.usePrefilter = false});
   if (reference) {
     const std::optional<Match> defined = reference->find(from);
     if (!reference->exhausted()) TV_FUZZ_CHECK(sameSpan(defined, expected));
@@ -61,7 +61,7 @@ std::optional<Match> compareAt(const Regex& regex, std::string_view text, size_t
   // Anchored at `from`, a search finds the leftmost match exactly when that begins at `from`.
   const std::optional<Match> anchoredExpected =
       expected && expected->begin == from ? expected : std::nullopt;
-  for (Engine engine : {Engine::kPikeVm, Engine::kBacktracker, Engine::kSpanDfa}) {
+  for (Engine engine : {Engine::PikeVm, Engine::Backtracker, Engine::SpanDfa}) {
     const SearchOptions anchored{.anchored = true};
     TV_FUZZ_CHECK(
         sameSpan(tv::regex::searchWith(engine, program, text, from, anchored), anchoredExpected));
@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<Match> match =
         step < kMaxComparedSearches
             ? compareAt(regex, text, from, defined)
-            : tv::regex::searchWith(Engine::kPikeVm, regex.program(), text, from, {});
+            : tv::regex::searchWith(Engine::PikeVm, regex.program(), text, from, {});
     if (!match) break;
     if (match->begin == match->end && match->begin == lastEnd) {
       if (match->begin >= text.size()) break;

@@ -58,21 +58,21 @@ std::string looseName(std::string_view name) {
 
 // In the order of PropertyKind in src/unicode/unicode_tables.h.
 enum Kind {
-  kGeneralCategory,
-  kBinary,
-  kScript,
-  kScriptExtensions,
-  kAge,
-  kGraphemeClusterBreak,
-  kWordBreak,
-  kSentenceBreak,
+  GeneralCategory,
+  Binary,
+  Script,
+  ScriptExtensions,
+  Age,
+  GraphemeClusterBreak,
+  WordBreak,
+  SentenceBreak,
 };
 const char* const kKindNames[] = {"GeneralCategory",  "Binary",       "Script",
                                   "ScriptExtensions", "Age",          "GraphemeClusterBreak",
                                   "WordBreak",        "SentenceBreak"};
 // Kinds whose values are also accepted without a "name=" prefix.
 constexpr bool acceptsBareNames(Kind kind) {
-  return kind == kGeneralCategory || kind == kBinary || kind == kScript;
+  return kind == GeneralCategory || kind == Binary || kind == Script;
 }
 
 struct Property {
@@ -124,7 +124,7 @@ void addGeneralCategories(std::vector<Property>& out) {
   }
   for (uint32_t mask : masks) {
     Property property{valueNames(UCHAR_GENERAL_CATEGORY_MASK, static_cast<int32_t>(mask)),
-                      kGeneralCategory,
+                      GeneralCategory,
                       rangesOf([mask](UChar32 c) { return (categoryMask(c) & mask) != 0; })};
     if (mask == U_GC_LC_MASK) property.names.emplace_back("L&");
     out.push_back(std::move(property));
@@ -142,7 +142,7 @@ void addScripts(std::vector<Property>& out) {
   for (int32_t script = 0; script < USCRIPT_CODE_LIMIT; ++script) {
     Ranges ranges = rangesOf([&](UChar32 c) { return scriptOf[c] == script; });
     if (ranges.empty()) continue;  // codes that no Unicode character carries
-    out.push_back({valueNames(UCHAR_SCRIPT, script), kScript, std::move(ranges)});
+    out.push_back({valueNames(UCHAR_SCRIPT, script), Script, std::move(ranges)});
   }
 }
 
@@ -153,7 +153,7 @@ void addScriptExtensions(std::vector<Property>& out) {
     const auto code = static_cast<UScriptCode>(script);
     Ranges ranges = rangesOf([code](UChar32 c) { return uscript_hasScript(c, code) != 0; });
     if (ranges.empty()) continue;
-    out.push_back({valueNames(UCHAR_SCRIPT, script), kScriptExtensions, std::move(ranges)});
+    out.push_back({valueNames(UCHAR_SCRIPT, script), ScriptExtensions, std::move(ranges)});
   }
 }
 
@@ -173,12 +173,12 @@ void addAges(std::vector<Property>& out) {
   for (const int version : versions) {
     const std::string major = std::to_string(version >> 8);
     const std::string minor = std::to_string(version & 0xFF);
-    out.push_back({{major + "." + minor, "V" + major + "_" + minor}, kAge, rangesOf([&](UChar32 c) {
+    out.push_back({{major + "." + minor, "V" + major + "_" + minor}, Age, rangesOf([&](UChar32 c) {
                      return versionOf[c] == version;
                    })});
   }
   out.push_back(
-      {{"NA", "Unassigned"}, kAge, rangesOf([&](UChar32 c) { return versionOf[c] == 0; })});
+      {{"NA", "Unassigned"}, Age, rangesOf([&](UChar32 c) { return versionOf[c] == 0; })});
 }
 
 // Every value of an enumerated property, empty ones included: they are valid names.
@@ -257,13 +257,13 @@ UProperty binaryProperty(const char* name) {
 void addBinaryProperties(std::vector<Property>& out) {
   for (const char* name : kBinaryProperties) {
     const UProperty property = binaryProperty(name);
-    out.push_back({propertyNames(property), kBinary,
+    out.push_back({propertyNames(property), Binary,
                    rangesOf([property](UChar32 c) { return u_hasBinaryProperty(c, property); })});
   }
-  out.push_back({{"Any"}, kBinary, {{0, kCodeSpaceEnd - 1}}});
-  out.push_back({{"ASCII"}, kBinary, {{0, 0x7F}}});
+  out.push_back({{"Any"}, Binary, {{0, kCodeSpaceEnd - 1}}});
+  out.push_back({{"ASCII"}, Binary, {{0, 0x7F}}});
   out.push_back(
-      {{"Assigned"}, kBinary, rangesOf([](UChar32 c) { return u_charType(c) != U_UNASSIGNED; })});
+      {{"Assigned"}, Binary, rangesOf([](UChar32 c) { return u_charType(c) != U_UNASSIGNED; })});
 }
 
 const Property& findByName(const std::vector<Property>& properties, Kind kind,
@@ -319,14 +319,14 @@ void writeProperties(const std::string& directory) {
   addScripts(properties);
   addScriptExtensions(properties);
   addAges(properties);
-  addEnumerated(properties, UCHAR_GRAPHEME_CLUSTER_BREAK, kGraphemeClusterBreak);
-  addEnumerated(properties, UCHAR_WORD_BREAK, kWordBreak);
-  addEnumerated(properties, UCHAR_SENTENCE_BREAK, kSentenceBreak);
+  addEnumerated(properties, UCHAR_GRAPHEME_CLUSTER_BREAK, GraphemeClusterBreak);
+  addEnumerated(properties, UCHAR_WORD_BREAK, WordBreak);
+  addEnumerated(properties, UCHAR_SENTENCE_BREAK, SentenceBreak);
 
   // Perl classes that are not properties of their own.
   const UProperty alphabeticProperty = binaryProperty("Alphabetic");
   const UProperty joinControl = binaryProperty("Join_Control");
-  Property word{{}, kBinary, rangesOf([&](UChar32 c) {
+  Property word{{}, Binary, rangesOf([&](UChar32 c) {
                   return u_hasBinaryProperty(c, alphabeticProperty) ||
                          (categoryMask(c) & (U_GC_M_MASK | U_GC_ND_MASK | U_GC_PC_MASK)) != 0 ||
                          u_hasBinaryProperty(c, joinControl);
@@ -342,7 +342,7 @@ void writeProperties(const std::string& directory) {
     for (const Range& range : property.ranges) content.emplace_back(range.first, range.last);
     property.count = static_cast<uint32_t>(property.ranges.size());
     // The versions of age must follow one another, so they are never shared.
-    const bool shared = property.kind != kAge;
+    const bool shared = property.kind != Age;
     auto [it, added] =
         shared ? offsetOf.try_emplace(std::move(content), offset) : std::pair{offsetOf.end(), true};
     property.offset = added ? offset : it->second;
@@ -357,7 +357,7 @@ void writeProperties(const std::string& directory) {
   emitRanges(word);
   std::optional<uint32_t> firstAge;
   for (Property& property : properties) {
-    if (property.kind != kAge || property.names.front() == "NA") continue;
+    if (property.kind != Age || property.names.front() == "NA") continue;
     if (!firstAge) firstAge = property.offset;
     property.count += property.offset - *firstAge;
     property.offset = *firstAge;
@@ -401,14 +401,14 @@ void writeProperties(const std::string& directory) {
   out << "constinit const std::span<const CodePointRange> kPropertyRanges = kRanges;\n";
   out << "constinit const std::span<const PropertyName> kPropertyNames = kNames;\n\n";
   out << "constinit const RangeSlice kDigitSlice = "
-      << slice(findByName(properties, kGeneralCategory, "Nd")) << ";\n";
+      << slice(findByName(properties, GeneralCategory, "Nd")) << ";\n";
   out << "constinit const RangeSlice kSpaceSlice = "
-      << slice(findByName(properties, kBinary, "White_Space")) << ";\n";
+      << slice(findByName(properties, Binary, "White_Space")) << ";\n";
   out << "constinit const RangeSlice kWordSlice = " << slice(word) << ";\n";
   out << "constinit const RangeSlice kCasedSlice = "
-      << slice(findByName(properties, kBinary, "Cased")) << ";\n";
+      << slice(findByName(properties, Binary, "Cased")) << ";\n";
   out << "constinit const RangeSlice kCaseIgnorableSlice = "
-      << slice(findByName(properties, kBinary, "Case_Ignorable")) << ";\n";
+      << slice(findByName(properties, Binary, "Case_Ignorable")) << ";\n";
   out << "\n}  // namespace tv::unicode::tables\n";
   writeFile(directory + "/unicode_tables_properties.cpp", out.str());
 }

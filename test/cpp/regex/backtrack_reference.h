@@ -67,13 +67,13 @@ class BacktrackReference {
 
   bool matchNode(const Node& node, size_t pos, const Continue& next) {
     switch (node.kind) {
-      case NodeKind::kEmpty:
+      case NodeKind::Empty:
         return next(pos);
-      case NodeKind::kLiteral: {
+      case NodeKind::Literal: {
         const TextChar c = charAt(text_, pos);
         return c.length != 0 && c.codePoint == node.codePoint && next(pos + c.length);
       }
-      case NodeKind::kClass: {
+      case NodeKind::Class: {
         const TextChar c = charAt(text_, pos);
         if (c.length == 0) return false;
         const bool member = c.codePoint == kInvalidChar
@@ -81,18 +81,18 @@ class BacktrackReference {
                                 : unicode::inRanges(node.charClass.ranges(), c.codePoint);
         return member && next(pos + c.length);
       }
-      case NodeKind::kAssertion:
+      case NodeKind::Assertion:
         return assertionHolds(node.assertion, text_, pos) && next(pos);
-      case NodeKind::kCapture:
+      case NodeKind::Capture:
         return match(*node.children[0], pos, next);
-      case NodeKind::kConcat:
+      case NodeKind::Concat:
         return concat(node, 0, pos, next);
-      case NodeKind::kAlternate:
+      case NodeKind::Alternate:
         for (const NodePtr& child : node.children) {
           if (match(*child, pos, next)) return true;
         }
         return false;
-      case NodeKind::kRepeat:
+      case NodeKind::Repeat:
         return repeat(node, 0, pos, std::nullopt, next);
     }
     return false;

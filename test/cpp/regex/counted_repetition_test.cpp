@@ -65,8 +65,8 @@ TEST(RegexCountedRepetition, LargeCountsCompileCompactlyAndMatch) {
     std::string out;
     EXPECT_EQ(regex->replaceAll(c.text, "X", out) ? out : c.text, c.replaced);
     const std::optional<Match> want =
-        searchWith(Engine::kPikeVm, program, c.text, 0, {.usePrefilter = false});
-    for (Engine engine : {Engine::kBacktracker, Engine::kSpanDfa}) {
+        searchWith(Engine::PikeVm, program, c.text, 0, {.usePrefilter = false});
+    for (Engine engine : {Engine::Backtracker, Engine::SpanDfa}) {
       const std::optional<Match> got = searchWith(engine, program, c.text, 0, {});
       EXPECT_EQ(got.has_value(), want.has_value());
       if (got && want) {

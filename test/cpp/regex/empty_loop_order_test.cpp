@@ -166,8 +166,8 @@ TEST(RegexEmptyLoopOrder, EnginesAgreeWithTheReference) {
     ASSERT_TRUE(parsed.ok() && regex.ok()) << pattern;
     const Program& program = regex->program();
     const Program reversed = testing::reversedProgram(pattern);
-    LazyDfa lazyForward(program, SpanDfa::Kind::kFindEnd);
-    LazyDfa lazyReverse(reversed, SpanDfa::Kind::kFindStart);
+    LazyDfa lazyForward(program, SpanDfa::Kind::FindEnd);
+    LazyDfa lazyReverse(reversed, SpanDfa::Kind::FindStart);
     for (int t = 0; t < 6; ++t) {
       const std::string text = generator.text();
       SCOPED_TRACE("pattern " + pattern + " text [" + text + "]");
@@ -177,7 +177,7 @@ TEST(RegexEmptyLoopOrder, EnginesAgreeWithTheReference) {
         if (reference.exhausted()) break;
         ++compared;
         const std::optional<Match> wantAnchored = want && want->begin == from ? want : std::nullopt;
-        for (Engine engine : {Engine::kPikeVm, Engine::kBacktracker, Engine::kSpanDfa}) {
+        for (Engine engine : {Engine::PikeVm, Engine::Backtracker, Engine::SpanDfa}) {
           SCOPED_TRACE("engine " + std::to_string(static_cast<int>(engine)) + " from " +
                        std::to_string(from));
           for (bool prefilter : {false, true}) {
@@ -190,8 +190,8 @@ TEST(RegexEmptyLoopOrder, EnginesAgreeWithTheReference) {
               << "anchored";
         }
         const SpanSearch lazy = findSpanLazily(lazyForward, lazyReverse, text, from);
-        if (lazy.answer != SpanDfa::Answer::kUnknown) {
-          EXPECT_EQ(lazy.answer == SpanDfa::Answer::kMatch ? describe(lazy.match) : "none",
+        if (lazy.answer != SpanDfa::Answer::Unknown) {
+          EXPECT_EQ(lazy.answer == SpanDfa::Answer::Match ? describe(lazy.match) : "none",
                     describe(want))
               << "lazy DFAs from " << from;
         }

@@ -109,17 +109,17 @@ void expectEnginesAgree(const Regex& regex, const std::string& text) {
   for (size_t from = 0; from <= text.size();
        from = from < text.size() ? nextCharPosition(text, from) : text.size() + 1) {
     const std::optional<Match> reference =
-        searchWith(Engine::kPikeVm, program, text, from, {.usePrefilter = false});
+        searchWith(Engine::PikeVm, program, text, from, {.usePrefilter = false});
     const std::string want = describe(reference);
     SCOPED_TRACE("pattern " + regex.pattern() + " text " + text + " from " + std::to_string(from));
-    EXPECT_EQ(describe(searchWith(Engine::kPikeVm, program, text, from, {})), want);
-    EXPECT_EQ(describe(searchWith(Engine::kBacktracker, program, text, from, {})), want);
+    EXPECT_EQ(describe(searchWith(Engine::PikeVm, program, text, from, {})), want);
+    EXPECT_EQ(describe(searchWith(Engine::Backtracker, program, text, from, {})), want);
     EXPECT_EQ(
-        describe(searchWith(Engine::kBacktracker, program, text, from, {.usePrefilter = false})),
+        describe(searchWith(Engine::Backtracker, program, text, from, {.usePrefilter = false})),
         want);
-    EXPECT_EQ(describe(searchWith(Engine::kSpanDfa, program, text, from, {})), want);
+    EXPECT_EQ(describe(searchWith(Engine::SpanDfa, program, text, from, {})), want);
     EXPECT_EQ(describe(regex.find(text, from)), want);
-    for (Engine engine : {Engine::kPikeVm, Engine::kBacktracker, Engine::kSpanDfa}) {
+    for (Engine engine : {Engine::PikeVm, Engine::Backtracker, Engine::SpanDfa}) {
       EXPECT_EQ(searchWith(engine, program, text, from, {.earliest = true}).has_value(),
                 reference.has_value());
     }
@@ -129,13 +129,13 @@ void expectEnginesAgree(const Regex& regex, const std::string& text) {
     if (program.endDfa) {
       // Only the DFAs, where they can answer: the fallback must not hide their faults.
       const SpanSearch span = findSpan(program, text, from);
-      if (span.answer != SpanDfa::Answer::kUnknown) {
-        EXPECT_EQ(span.answer == SpanDfa::Answer::kMatch ? describe(span.match) : "none", want)
+      if (span.answer != SpanDfa::Answer::Unknown) {
+        EXPECT_EQ(span.answer == SpanDfa::Answer::Match ? describe(span.match) : "none", want)
             << "span DFAs";
       }
       const SpanDfa::Answer exists = program.endDfa->hasMatch(text, from);
-      if (exists != SpanDfa::Answer::kUnknown) {
-        EXPECT_EQ(exists == SpanDfa::Answer::kMatch, reference.has_value()) << "hasMatch";
+      if (exists != SpanDfa::Answer::Unknown) {
+        EXPECT_EQ(exists == SpanDfa::Answer::Match, reference.has_value()) << "hasMatch";
       }
     }
   }
@@ -170,10 +170,10 @@ TEST(RegexEngines, AgreeOnLongTexts) {
       for (size_t from : {size_t{0}, nextCharPosition(text, 0), text.size() / 3}) {
         from = boundaryFrom(text, from);
         const std::optional<Match> want =
-            searchWith(Engine::kPikeVm, program, text, from, {.usePrefilter = false});
+            searchWith(Engine::PikeVm, program, text, from, {.usePrefilter = false});
         SCOPED_TRACE("pattern " + pattern + " text " + text + " from " + std::to_string(from));
         EXPECT_EQ(describe(regex->find(text, from)), describe(want));
-        EXPECT_EQ(describe(searchWith(Engine::kSpanDfa, program, text, from, {})), describe(want));
+        EXPECT_EQ(describe(searchWith(Engine::SpanDfa, program, text, from, {})), describe(want));
         if (from == 0) {
           EXPECT_EQ(regex->isMatch(text), want.has_value());
         }
@@ -188,7 +188,7 @@ std::string walkMatches(const Program& program, const std::string& text, size_t 
                         size_t lastEnd) {
   std::string walk;
   while (std::optional<Match> match =
-             searchWith(Engine::kPikeVm, program, text, from, {.usePrefilter = false})) {
+             searchWith(Engine::PikeVm, program, text, from, {.usePrefilter = false})) {
     if (match->begin == match->end && match->begin == lastEnd) {
       if (match->begin >= text.size()) break;
       from = nextCharPosition(text, match->begin);
@@ -263,13 +263,13 @@ TEST(RegexEngines, SpanDfasReadNonAsciiTextAsUnicode) {
   ASSERT_TRUE(regex.ok());
   ASSERT_TRUE(regex->program().endDfa.has_value());
   const SpanDfa& dfa = *regex->program().endDfa;
-  EXPECT_EQ(dfa.hasMatch("x ab\xC3\xA9", 0), SpanDfa::Answer::kNoMatch);  // é is a letter
-  EXPECT_EQ(dfa.hasMatch("x ab\xE2\x80\xA8", 0), SpanDfa::Answer::kMatch);
+  EXPECT_EQ(dfa.hasMatch("x ab\xC3\xA9", 0), SpanDfa::Answer::NoMatch);  // é is a letter
+  EXPECT_EQ(dfa.hasMatch("x ab\xE2\x80\xA8", 0), SpanDfa::Answer::Match);
   // The character before `from` counts: é continues the word, the invalid 0xFF does not.
   EXPECT_EQ(dfa.hasMatch("\xC3\xA9"
                          "ab ",
                          2),
-            SpanDfa::Answer::kNoMatch);
+            SpanDfa::Answer::NoMatch);
   EXPECT_EQ(dfa.matchEnd("\xFF"
                          "ab ",
                          1)
@@ -279,7 +279,7 @@ TEST(RegexEngines, SpanDfasReadNonAsciiTextAsUnicode) {
                                    "\xD0\x96 ab \xD0\x96"
                                    "ab",
                                    0);
-  ASSERT_EQ(span.answer, SpanDfa::Answer::kMatch);
+  ASSERT_EQ(span.answer, SpanDfa::Answer::Match);
   EXPECT_EQ(describe(span.match), "3-5");
 
   // Unicode digits, and a start found by reading back over multi-byte characters.
@@ -289,7 +289,7 @@ TEST(RegexEngines, SpanDfasReadNonAsciiTextAsUnicode) {
                                      "x \xD9\xA3\xD9\xA4"
                                      "1 y",
                                      0);
-  ASSERT_EQ(arabic.answer, SpanDfa::Answer::kMatch);
+  ASSERT_EQ(arabic.answer, SpanDfa::Answer::Match);
   EXPECT_EQ(describe(arabic.match), "2-7");
 
   // A pattern that tells apart too many kinds of non-ASCII characters leaves such text to the
@@ -299,8 +299,8 @@ TEST(RegexEngines, SpanDfasReadNonAsciiTextAsUnicode) {
       "\xC3\xA9|\xC3\xAA|\xC3\xAB|\xC3\xAC|\xC3\xAD|\xC3\xAE|\xC3\xAF|\xC3\xB0");
   ASSERT_TRUE(many.ok());
   ASSERT_TRUE(many->program().endDfa.has_value());
-  EXPECT_EQ(many->program().endDfa->hasMatch("x \xC3\xA9", 0), SpanDfa::Answer::kUnknown);
-  EXPECT_EQ(many->program().endDfa->hasMatch("plain", 0), SpanDfa::Answer::kNoMatch);
+  EXPECT_EQ(many->program().endDfa->hasMatch("x \xC3\xA9", 0), SpanDfa::Answer::Unknown);
+  EXPECT_EQ(many->program().endDfa->hasMatch("plain", 0), SpanDfa::Answer::NoMatch);
   EXPECT_EQ(describe(many->find("x \xC3\xA9")), "2-4");
 
   // Patterns whose DFAs would be large are left to the engines.
@@ -315,9 +315,9 @@ TEST(RegexEngines, BacktrackerHandsLongTextsToThePikeVm) {
   ASSERT_TRUE(regex.ok());
   const std::string text = std::string(200000, 'a') + "c";
   ASSERT_FALSE(backtrackerFits(regex->program(), text.size()));
-  EXPECT_EQ(chooseEngine(regex->program(), text.size()), Engine::kPikeVm);
-  EXPECT_EQ(chooseEngine(regex->program(), 300), Engine::kBacktracker);
-  EXPECT_EQ(describe(searchWith(Engine::kBacktracker, regex->program(), text, 0, {})), "0-200001");
+  EXPECT_EQ(chooseEngine(regex->program(), text.size()), Engine::PikeVm);
+  EXPECT_EQ(chooseEngine(regex->program(), 300), Engine::Backtracker);
+  EXPECT_EQ(describe(searchWith(Engine::Backtracker, regex->program(), text, 0, {})), "0-200001");
 }
 
 }  // namespace

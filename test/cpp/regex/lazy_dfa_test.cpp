@@ -27,11 +27,11 @@ using testing::describe;
 using testing::reversedProgram;
 
 std::string describe(const SpanSearch& span) {
-  return span.answer == SpanDfa::Answer::kMatch ? describe(span.match) : "none";
+  return span.answer == SpanDfa::Answer::Match ? describe(span.match) : "none";
 }
 
 std::optional<Match> pikeVm(const Program& program, std::string_view text, size_t from) {
-  return searchWith(Engine::kPikeVm, program, text, from, {.usePrefilter = false});
+  return searchWith(Engine::PikeVm, program, text, from, {.usePrefilter = false});
 }
 
 class Generator {
@@ -86,13 +86,13 @@ void expectAgree(LazyDfa& forward, LazyDfa& reverse, const std::string& pattern,
     SCOPED_TRACE("pattern " + pattern + " text " + text + " from " + std::to_string(from));
     const std::optional<Match> want = pikeVm(program, text, from);
     const SpanSearch span = findSpanLazily(forward, reverse, text, from);
-    if (span.answer != SpanDfa::Answer::kUnknown) {
+    if (span.answer != SpanDfa::Answer::Unknown) {
       ++answered;
       EXPECT_EQ(describe(span), describe(want));
     }
     const SpanDfa::Answer exists = forward.hasMatch(text, from);
-    if (exists != SpanDfa::Answer::kUnknown) {
-      EXPECT_EQ(exists == SpanDfa::Answer::kMatch, want.has_value()) << "hasMatch";
+    if (exists != SpanDfa::Answer::Unknown) {
+      EXPECT_EQ(exists == SpanDfa::Answer::Match, want.has_value()) << "hasMatch";
     }
   }
 }
@@ -110,10 +110,10 @@ TEST(RegexLazyDfa, AgreesWithThePikeVmWithLargeAndTinyCaches) {
     Result<Regex> regex = Regex::compile(pattern);
     ASSERT_TRUE(regex.ok()) << pattern << ": " << regex.error();
     const Program reversed = reversedProgram(pattern);
-    LazyDfa forward(regex->program(), SpanDfa::Kind::kFindEnd);
-    LazyDfa reverse(reversed, SpanDfa::Kind::kFindStart);
-    LazyDfa tinyForward(regex->program(), SpanDfa::Kind::kFindEnd, tiny);
-    LazyDfa tinyReverse(reversed, SpanDfa::Kind::kFindStart, tiny);
+    LazyDfa forward(regex->program(), SpanDfa::Kind::FindEnd);
+    LazyDfa reverse(reversed, SpanDfa::Kind::FindStart);
+    LazyDfa tinyForward(regex->program(), SpanDfa::Kind::FindEnd, tiny);
+    LazyDfa tinyReverse(reversed, SpanDfa::Kind::FindStart, tiny);
     for (int t = 0; t < 6; ++t) {
       const std::string text = generator.text(t < 4 ? 8 : 60);
       searches += 2 * static_cast<int>(text.size() + 1);
@@ -144,16 +144,16 @@ TEST(RegexLazyDfa, ScansPatternsTooLargeForTheSpanDfasInOnePass) {
   text += std::string(1000, 'a');
   const size_t c = 2'000'000;
   const SpanSearch span = lazyFindSpan(program, text, 0);
-  ASSERT_EQ(span.answer, SpanDfa::Answer::kMatch) << "the lazy DFAs gave up";
+  ASSERT_EQ(span.answer, SpanDfa::Answer::Match) << "the lazy DFAs gave up";
   EXPECT_EQ(describe(span.match), describe(Match{c - 900, c + 1}));
   EXPECT_EQ(describe(regex->find(text)), describe(Match{c - 900, c + 1}));
   EXPECT_EQ(describe(regex->find(text, c - 10)), describe(Match{c - 10, c + 1}));
   EXPECT_FALSE(regex->find(text, c + 1).has_value());
-  EXPECT_EQ(lazyHasMatch(program, text, c + 1), SpanDfa::Answer::kNoMatch);
+  EXPECT_EQ(lazyHasMatch(program, text, c + 1), SpanDfa::Answer::NoMatch);
   EXPECT_TRUE(regex->isMatch(text));
 
   // Every state is built once: the same search again reads the cached states.
-  LazyDfa forward(program, SpanDfa::Kind::kFindEnd);
+  LazyDfa forward(program, SpanDfa::Kind::FindEnd);
   EXPECT_EQ(forward.matchEnd(text, 0).position, c + 1);
   const size_t states = forward.stateCount();
   EXPECT_LT(states, 2000u);
@@ -173,9 +173,9 @@ TEST(RegexLazyDfa, GivesUpWhenTheCacheThrashes) {
   for (int i = 0; i < 200'000; ++i) text += "ab"[random() & 1];
   text += "c";
   const Program reversed = reversedProgram(pattern);
-  LazyDfa forward(regex->program(), SpanDfa::Kind::kFindEnd, {.cacheBytes = 64 * 1024});
-  LazyDfa reverse(reversed, SpanDfa::Kind::kFindStart, {.cacheBytes = 64 * 1024});
-  EXPECT_EQ(findSpanLazily(forward, reverse, text, 0).answer, SpanDfa::Answer::kUnknown);
+  LazyDfa forward(regex->program(), SpanDfa::Kind::FindEnd, {.cacheBytes = 64 * 1024});
+  LazyDfa reverse(reversed, SpanDfa::Kind::FindStart, {.cacheBytes = 64 * 1024});
+  EXPECT_EQ(findSpanLazily(forward, reverse, text, 0).answer, SpanDfa::Answer::Unknown);
   EXPECT_GT(forward.clearCount(), 0u);
 
   const std::optional<Match> want = pikeVm(regex->program(), text, 0);

@@ -89,7 +89,7 @@ TEST(StartSet, VectorScanFindsWhatThePortableScanFinds) {
 std::vector<bool> matchStarts(const Regex& regex, std::string_view text) {
   std::vector<bool> starts(text.size() + 1, false);
   for (size_t at = 0; at <= text.size(); ++at) {
-    starts[at] = searchWith(Engine::kPikeVm, regex.program(), text, at,
+    starts[at] = searchWith(Engine::PikeVm, regex.program(), text, at,
                             {.usePrefilter = false, .anchored = true})
                      .has_value();
   }

@@ -353,7 +353,7 @@ TEST(RegexMatch, PathologicalPatternsStayLinear) {
     EXPECT_FALSE(regex.find(c.text).has_value()) << c.pattern;
     std::string out;
     EXPECT_FALSE(regex.replaceAll(c.text, "-", out)) << c.pattern;
-    for (Engine engine : {Engine::kPikeVm, Engine::kBacktracker}) {
+    for (Engine engine : {Engine::PikeVm, Engine::Backtracker}) {
       EXPECT_FALSE(searchWith(engine, regex.program(), c.text, 0, {}).has_value()) << c.pattern;
     }
     // Milliseconds in an optimised build, about a second under the sanitizers; a backtracking

@@ -32,7 +32,7 @@ std::string walkWithPikeVm(const Regex& regex, std::string_view text, std::strin
   size_t lastEnd = std::string_view::npos;
   size_t from = 0;
   while (std::optional<Match> match =
-             searchWith(Engine::kPikeVm, regex.program(), text, from, {.usePrefilter = false})) {
+             searchWith(Engine::PikeVm, regex.program(), text, from, {.usePrefilter = false})) {
     if (match->begin == match->end && match->begin == lastEnd) {
       if (match->begin >= text.size()) break;
       from = nextCharPosition(text, match->begin);

@@ -25,7 +25,7 @@ inline std::string describe(const std::optional<Match>& match) {
 inline Program reversedProgram(std::string_view pattern) {
   Result<ParsedPattern> parsed = parsePattern(pattern);
   EXPECT_TRUE(parsed.ok());
-  Result<Program> reverse = compileProgram(*parsed, pattern, Direction::kReverse);
+  Result<Program> reverse = compileProgram(*parsed, pattern, Direction::Reverse);
   EXPECT_TRUE(reverse.ok());
   return std::move(*reverse);
 }

@@ -39,8 +39,8 @@ TEST(RegexWordBoundary, TextAndDfaViewsAgreeAtEveryPosition) {
       const Context before = contextBefore(text, pos);
       const Lookahead after = lookaheadAt(text, pos);
       for (Assertion assertion :
-           {Assertion::kWordBoundary, Assertion::kNotWordBoundary, Assertion::kBeginLine,
-            Assertion::kEndLine, Assertion::kBeginText, Assertion::kEndText}) {
+           {Assertion::WordBoundary, Assertion::NotWordBoundary, Assertion::BeginLine,
+            Assertion::EndLine, Assertion::BeginText, Assertion::EndText}) {
         EXPECT_EQ(assertionHolds(assertion, text, pos), holds(assertion, before, after))
             << "text " << text << " at " << pos << " assertion " << static_cast<int>(assertion);
       }
@@ -60,8 +60,8 @@ TEST(RegexWordBoundary, BoundariesInMixedText) {
     bool boundary;
   } cases[] = {{0, true}, {1, true}, {2, true}, {4, false}, {6, true}, {7, true}, {8, true}};
   for (const Case& c : cases) {
-    EXPECT_EQ(assertionHolds(Assertion::kWordBoundary, text, c.pos), c.boundary) << c.pos;
-    EXPECT_EQ(holds(Assertion::kWordBoundary, contextBefore(text, c.pos), lookaheadAt(text, c.pos)),
+    EXPECT_EQ(assertionHolds(Assertion::WordBoundary, text, c.pos), c.boundary) << c.pos;
+    EXPECT_EQ(holds(Assertion::WordBoundary, contextBefore(text, c.pos), lookaheadAt(text, c.pos)),
               c.boundary)
         << c.pos;
   }
