@@ -92,15 +92,16 @@ function checkAgreement() {
   }
 }
 
-// Per workload: the largest fastSerialize / reference ratio allowed, and whether
-// fastSerializeFromJson must beat the unmasked JSON.stringify floor.
+// Per workload: how many times faster than the JSON-text reference fastSerializeFromJson must
+// be, the largest fromJson / unmasked JSON.stringify ratio allowed (none where not asked), and
+// the largest fastSerialize / reference ratio allowed.
 const targets = {
-  small: { fastSerialize: 0.6, belowStringify: true },
-  sensitive: { fastSerialize: 0.8, belowStringify: true },
-  medium: { fastSerialize: 0.6, belowStringify: true },
-  nested: { fastSerialize: 0.6, belowStringify: true },
-  large: { fastSerialize: 0.8, belowStringify: false },
-  wide: { fastSerialize: 1.0, belowStringify: false },
+  small: { fromJsonSpeedup: 7, fromJsonVsStringify: 0.45, fastSerialize: 0.6 },
+  sensitive: { fromJsonSpeedup: 7, fromJsonVsStringify: 0.55, fastSerialize: 0.8 },
+  medium: { fromJsonSpeedup: 8, fromJsonVsStringify: 0.8, fastSerialize: 0.6 },
+  nested: { fromJsonSpeedup: 8, fromJsonVsStringify: 0.8, fastSerialize: 0.6 },
+  large: { fromJsonSpeedup: 10, fromJsonVsStringify: 0.8, fastSerialize: 0.8 },
+  wide: { fromJsonSpeedup: 10, fromJsonVsStringify: undefined, fastSerialize: 1.0 },
 };
 
 function timePerCall(fn, minMillis) {
@@ -199,12 +200,14 @@ function main() {
       dualVsSingle: ratioTo(w, 'fastSerializeFromJsonDual', 'fastSerializeFromJson'),
       dualVsSingleFloor: dualFloor(w),
     };
-    // The goals: from JSON text 6 times the reference (and under the unmasked floor where it
-    // is asked), from an object a fraction of the reference, the dual call under 1.35 singles.
+    // The goals: from JSON text a multiple of the reference's speed and a fraction of the
+    // unmasked JSON.stringify, from an object a fraction of the reference, the dual call at most
+    // 1.35 singles.
     const t = targets[w];
     figures.met = {
-      fromJsonVsReference: figures.fromJsonVsReference >= 6,
-      fromJsonVsStringify: t.belowStringify ? figures.fromJsonVsStringify < 1 : undefined,
+      fromJsonVsReference: figures.fromJsonVsReference >= t.fromJsonSpeedup,
+      fromJsonVsStringify:
+        t.fromJsonVsStringify === undefined ? undefined : figures.fromJsonVsStringify <= t.fromJsonVsStringify,
       fastSerializeVsReference: figures.fastSerializeVsReference <= t.fastSerialize,
       dualVsSingle: figures.dualVsSingle <= 1.35,
     };
