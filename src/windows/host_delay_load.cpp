@@ -17,5 +17,8 @@ FARPROC WINAPI useHostProcess(unsigned event, PDelayLoadInfo info) {
 
 }  // namespace
 
-// Declared by delayimp.h: const in MSVC's, not in mingw-w64's; decltype keeps either.
-extern "C" decltype(__pfnDliNotifyHook2) __pfnDliNotifyHook2 = useHostProcess;
+// Declared by delayimp.h: const in MSVC's, not in mingw-w64's; decltype keeps either. Inside
+// the linkage block the definition has external linkage even where the type is const.
+extern "C" {
+decltype(__pfnDliNotifyHook2) __pfnDliNotifyHook2 = useHostProcess;
+}
