@@ -49,7 +49,10 @@ uint64_t membersScalar(const unsigned char* block, const StartSet& starts) {
 LiteralWindow LiteralWindow::of(const Prefilter& prefilter) {
   LiteralWindow window;
   const std::optional<LiteralNeedle> needle = literalNeedle(prefilter);
-  if (!needle || prefilter.literalMaxOffset >= kMaskBytes - needle->index) return window;
+  if (!needle || needle->index >= kMaskBytes ||
+      prefilter.literalMaxOffset >= kMaskBytes - needle->index) {
+    return window;
+  }
   window.usable_ = true;
   window.needle_ = needle->byte;
   window.nearest_ = needle->index + prefilter.literalMinCharactersBefore;

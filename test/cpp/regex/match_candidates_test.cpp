@@ -120,6 +120,23 @@ TEST(LiteralWindow, BoundsTheLiteralsPlaceInCharactersAndBytes) {
   }
 }
 
+// The window spans one block: a needle that lies a block or more into the literal (the
+// literal's rarest byte comes late) leaves it unusable, and the search still finds the match.
+TEST(LiteralWindow, NeedsTheNeedleWithinOneBlock) {
+  for (const size_t before : {size_t{10}, size_t{62}, size_t{63}, size_t{64}, size_t{86}}) {
+    const std::string pattern = "1" + std::string(before, 'u') + "P<u?";
+    const Regex regex = Regex::compile(pattern).value();
+    const LiteralWindow window = LiteralWindow::of(regex.program().prefilter);
+    if (before == 10) EXPECT_TRUE(window.usable());
+    if (before >= 64) EXPECT_FALSE(window.usable()) << before;
+    const std::string text = "xx" + pattern.substr(0, pattern.size() - 1) + "yy";
+    const std::optional<Match> match = regex.find(text);
+    ASSERT_TRUE(match.has_value()) << before;
+    EXPECT_EQ(match->begin, 2u);
+    EXPECT_EQ(match->end, text.size() - 2);
+  }
+}
+
 // No position where a match begins lies between a search position and the window's answer;
 // the vector and portable scans agree, with or without a start set and through a cursor.
 TEST(LiteralWindow, NeverPassesOverAMatchStart) {
