@@ -5,6 +5,7 @@
 #include "base/simd.h"
 #include "regex/literal_needle.h"
 #include "regex/program.h"
+#include "unicode/byte_words.h"
 
 namespace tv::regex {
 
@@ -30,16 +31,42 @@ PatternScreen PatternScreen::of(std::span<const Regex> patterns) {
 
 namespace {
 
-// Bit k set when needle k occurs in bytes[0, size).
+// Bit k set when needle k occurs in `word`.
+unsigned needlesInWord(uint64_t word, std::span<const unsigned char> needles) {
+  unsigned found = 0;
+  for (size_t k = 0; k < needles.size(); ++k) {
+    if (unicode::wordHasByte(word, needles[k])) found |= 1u << k;
+  }
+  return found;
+}
+
+// Bit k set when needle k occurs in bytes[0, size), eight bytes at a time. The last word is read
+// where it ends with the text; a text shorter than eight bytes is gathered into one word from
+// overlapping pieces (repeated bytes only find again what was found).
 unsigned findNeedles(const unsigned char* bytes, size_t size,
                      std::span<const unsigned char> needles) {
+  const auto* text = reinterpret_cast<const char*>(bytes);
+  if (size < 8) {
+    uint64_t word = 0;
+    if (size >= 4) {
+      word = unicode::loadWord32(text) | unicode::loadWord32(text + size - 4) << 32;
+    } else if (size > 0) {
+      // One to three bytes: the first fills the word but for the two lowest bytes, which hold
+      // the middle and the last one.
+      word =
+          (unicode::kLowBits * bytes[0]) << 16 | uint64_t{bytes[size / 2]} << 8 | bytes[size - 1];
+    } else {
+      return 0;
+    }
+    return needlesInWord(word, needles);
+  }
   const unsigned all = (1u << needles.size()) - 1;
   unsigned found = 0;
-  for (size_t pos = 0; pos < size && found != all; ++pos) {
-    for (size_t k = 0; k < needles.size(); ++k) {
-      if (bytes[pos] == needles[k]) found |= 1u << k;
-    }
+  size_t pos = 0;
+  for (; pos + 8 < size && found != all; pos += 8) {
+    found |= needlesInWord(unicode::loadWord64(text + pos), needles);
   }
+  if (found != all) found |= needlesInWord(unicode::loadWord64(text + size - 8), needles);
   return found;
 }
 
@@ -160,17 +187,27 @@ unsigned needlesIn(const unsigned char* bytes, size_t size,
 
 template <bool kVector>
 uint64_t PatternScreen::screen(std::string_view text) const {
-  uint64_t candidates = always_;
-  if (needleCount_ > 0) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const std::span<const unsigned char> needles(needles_.data(), needleCount_);
-    const unsigned found = needlesIn<kVector>(bytes, text.size(), needles);
-    for (size_t k = 0; k < needleCount_; ++k) {
-      if (found >> k & 1) candidates |= patternsOf_[k];
-    }
-  }
+  // Patterns that need more bytes than the text has are out before any byte is read; so are
+  // the needles that stand only for them.
+  uint64_t longEnough = 0;
   for (size_t i = 0; i < count_; ++i) {
-    if (text.size() < minLength_[i]) candidates &= ~(uint64_t{1} << i);  // too short to match
+    if (text.size() >= minLength_[i]) longEnough |= uint64_t{1} << i;
+  }
+  uint64_t candidates = always_ & longEnough;
+  std::array<unsigned char, kMaxNeedles> needles{};
+  std::array<uint64_t, kMaxNeedles> patternsOf{};
+  size_t needleCount = 0;
+  for (size_t k = 0; k < needleCount_; ++k) {
+    if ((patternsOf_[k] & longEnough) == 0) continue;
+    needles[needleCount] = needles_[k];
+    patternsOf[needleCount++] = patternsOf_[k] & longEnough;
+  }
+  if (needleCount == 0) return candidates;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned found =
+      needlesIn<kVector>(bytes, text.size(), std::span(needles.data(), needleCount));
+  for (size_t k = 0; k < needleCount; ++k) {
+    if (found >> k & 1) candidates |= patternsOf[k];
   }
   return candidates;
 }

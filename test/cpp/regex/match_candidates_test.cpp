@@ -234,5 +234,29 @@ TEST(PatternScreen, ClearsOnlyPatternsThatCannotMatch) {
   EXPECT_EQ(screen.mayMatch("plain words only") & 0xF, 0b0100u);  // only the needleless one
 }
 
+// Short texts are read a word at a time: a needle is seen at every place of every size, a
+// needle the text lacks is not, and a pattern longer than the text is out whatever it holds.
+TEST(PatternScreen, FindsNeedlesAtEveryPlaceOfShortTexts) {
+  std::vector<Regex> patterns;
+  for (const char* source : {"!", "x;", "\\d{3}-\\d{2}"}) {
+    patterns.push_back(Regex::compile(source).value());
+  }
+  const PatternScreen screen = PatternScreen::of(patterns);
+  for (size_t size = 1; size <= 40; ++size) {
+    for (size_t at = 0; at < size; ++at) {
+      for (const char needle : {'!', ';', '-'}) {
+        std::string text(size, 'z');
+        text[at] = needle;
+        const uint64_t expected = needle == '!'   ? 0b001u
+                                  : needle == ';' ? (size >= 2 ? 0b010u : 0u)
+                                                  : (size >= 6 ? 0b100u : 0u);
+        EXPECT_EQ(screen.mayMatch(text), expected) << size << " " << at << " " << needle;
+        EXPECT_EQ(screen.mayMatchScalar(text), expected) << size << " " << at << " " << needle;
+      }
+    }
+  }
+  EXPECT_EQ(screen.mayMatch(""), 0u);
+}
+
 }  // namespace
 }  // namespace tv::regex
