@@ -78,15 +78,12 @@ inline char* putTwoDigits(char* o, unsigned value) {  // value < 100
 // Longest form: "+262142-12-31T23:59:59.999+00:00" (32 bytes).
 constexpr size_t kMaxTimestampText = 40;
 
-// Writes the RFC 3339 text of a representable millisecond count to `buf`; returns its end.
-char* putDateText(int64_t ms, char* buf) {
-  const int64_t seconds = floorDiv(ms, 1000);
-  const unsigned millis = static_cast<unsigned>(ms - 1000 * seconds);
-  const int64_t days = floorDiv(seconds, 86400);
-  const unsigned secondsOfDay = static_cast<unsigned>(seconds - 86400 * days);
-  const CivilDate date = civilFromDays(days);
+// Longest day text: "+262142-12-31T" (14 bytes), copied as one block of this size.
+constexpr size_t kDayTextRoom = 16;
 
-  char* o = buf;
+// Writes the date part of day `days` since the epoch, "T" included, to `o`; returns its end.
+char* putDayText(int64_t days, char* o) {
+  const CivilDate date = civilFromDays(days);
   int64_t year = date.year;
   if (year >= 0 && year <= 9999) {  // nearly every timestamp
     o = putTwoDigits(o, static_cast<unsigned>(year / 100));
@@ -108,6 +105,34 @@ char* putDateText(int64_t ms, char* buf) {
   *o++ = '-';
   o = putTwoDigits(o, date.day);
   *o++ = 'T';
+  return o;
+}
+
+// The day text last written on this thread: the entries of a process mostly fall on one day,
+// so the calendar is worked out once a day instead of once an entry. Constant-initialized and
+// trivially destructible, so reaching it costs no guard.
+struct DayText {
+  int64_t days;
+  size_t size;
+  char text[kDayTextRoom];
+};
+thread_local DayText lastDay{std::numeric_limits<int64_t>::min(), 0, {}};
+
+// Writes the RFC 3339 text of a representable millisecond count to `buf`, which has room for
+// kMaxTimestampText bytes; returns its end.
+char* putDateText(int64_t ms, char* buf) {
+  const int64_t seconds = floorDiv(ms, 1000);
+  const unsigned millis = static_cast<unsigned>(ms - 1000 * seconds);
+  const int64_t days = floorDiv(seconds, 86400);
+  const unsigned secondsOfDay = static_cast<unsigned>(seconds - 86400 * days);
+
+  DayText& day = lastDay;
+  if (day.days != days) {
+    day.size = static_cast<size_t>(putDayText(days, day.text) - day.text);
+    day.days = days;
+  }
+  std::memcpy(buf, day.text, kDayTextRoom);  // the bytes past the day text are written over
+  char* o = buf + day.size;
   o = putTwoDigits(o, secondsOfDay / 3600);
   *o++ = ':';
   o = putTwoDigits(o, secondsOfDay / 60 % 60);
