@@ -1,6 +1,7 @@
 #include "regex/pattern_screen.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "base/simd.h"
 #include "regex/literal_needle.h"
@@ -12,10 +13,13 @@ namespace tv::regex {
 PatternScreen PatternScreen::of(std::span<const Regex> patterns) {
   PatternScreen screen;
   screen.count_ = std::min(patterns.size(), kMaxPatterns);
+  screen.shortestMinLength_ = screen.count_ > 0 ? SIZE_MAX : 0;
   for (size_t i = 0; i < screen.count_; ++i) {
     const uint64_t bit = uint64_t{1} << i;
     const Prefilter& prefilter = patterns[i].program().prefilter;
     screen.minLength_[i] = prefilter.minLength;
+    screen.shortestMinLength_ = std::min(screen.shortestMinLength_, prefilter.minLength);
+    screen.longestMinLength_ = std::max(screen.longestMinLength_, prefilter.minLength);
     const std::optional<LiteralNeedle> needle = literalNeedle(prefilter);
     size_t slot = 0;
     while (needle && slot < screen.needleCount_ && screen.needles_[slot] != needle->byte) ++slot;
@@ -183,17 +187,37 @@ unsigned needlesIn(const unsigned char* bytes, size_t size,
   return findNeedles(bytes, size, needles);
 }
 
+// The patterns of the needles (needle k stands for patternsOf[k]) that occur in
+// bytes[0, size).
+template <bool kVector>
+uint64_t patternsOfNeedlesIn(const unsigned char* bytes, size_t size, const unsigned char* needles,
+                             const uint64_t* patternsOf, size_t count) {
+  if (count == 0) return 0;
+  const unsigned found = needlesIn<kVector>(bytes, size, std::span(needles, count));
+  uint64_t patterns = 0;
+  for (size_t k = 0; k < count; ++k) {
+    if (found >> k & 1) patterns |= patternsOf[k];
+  }
+  return patterns;
+}
+
 }  // namespace
 
 template <bool kVector>
 uint64_t PatternScreen::screen(std::string_view text) const {
+  if (text.size() < shortestMinLength_) return 0;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  // Long enough for every pattern (most texts that get this far): the needles as built.
+  if (text.size() >= longestMinLength_) {
+    return always_ | patternsOfNeedlesIn<kVector>(bytes, text.size(), needles_.data(),
+                                                  patternsOf_.data(), needleCount_);
+  }
   // Patterns that need more bytes than the text has are out before any byte is read; so are
   // the needles that stand only for them.
   uint64_t longEnough = 0;
   for (size_t i = 0; i < count_; ++i) {
     if (text.size() >= minLength_[i]) longEnough |= uint64_t{1} << i;
   }
-  uint64_t candidates = always_ & longEnough;
   std::array<unsigned char, kMaxNeedles> needles{};
   std::array<uint64_t, kMaxNeedles> patternsOf{};
   size_t needleCount = 0;
@@ -202,14 +226,8 @@ uint64_t PatternScreen::screen(std::string_view text) const {
     needles[needleCount] = needles_[k];
     patternsOf[needleCount++] = patternsOf_[k] & longEnough;
   }
-  if (needleCount == 0) return candidates;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const unsigned found =
-      needlesIn<kVector>(bytes, text.size(), std::span(needles.data(), needleCount));
-  for (size_t k = 0; k < needleCount; ++k) {
-    if (found >> k & 1) candidates |= patternsOf[k];
-  }
-  return candidates;
+  return (always_ & longEnough) | patternsOfNeedlesIn<kVector>(bytes, text.size(), needles.data(),
+                                                               patternsOf.data(), needleCount);
 }
 
 uint64_t PatternScreen::mayMatch(std::string_view text) const {

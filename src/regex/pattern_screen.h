@@ -34,6 +34,8 @@ class PatternScreen {
   uint64_t screen(std::string_view text) const;
 
   size_t count_ = 0;
+  size_t shortestMinLength_ = 0;  // a shorter text can match no screened pattern
+  size_t longestMinLength_ = 0;   // a text this long is long enough for every one
   std::array<size_t, kMaxPatterns> minLength_{};
   std::array<unsigned char, kMaxNeedles> needles_{};
   std::array<uint64_t, kMaxNeedles> patternsOf_{};  // the patterns each needle stands for
