@@ -58,8 +58,8 @@ void single(benchmark::State& state, const std::string& metadata) {
   configure(state);
   const uint64_t before = allocations.load();
   for (auto _ : state) {
-    std::string text = tv::json_metadata::serializeFromJson("info", "request done", 1.7e12,
-                                                            "checkout", metadata, inForce());
+    std::string_view text = tv::json_metadata::serializeFromJson("info", "request done", 1.7e12,
+                                                                 "checkout", metadata, inForce());
     benchmark::DoNotOptimize(text);
   }
   countAllocations(state, before);

@@ -12,7 +12,7 @@ napi_value fast_serialize_from_json(napi_env env, napi_callback_info info) {
   if (!arguments) return settleCall(env, arguments.error());
   const EntryArguments& entry = arguments->entry;
   const auto context = masking::MaskingContext::masked(config::currentConfig());
-  const std::string text = json_metadata::serializeFromJson(
+  const std::string_view text = json_metadata::serializeFromJson(
       entry.level, entry.message, entry.timestamp, entry.service, arguments->metadataText, context);
   return settleCall(env, returnText(env, text));
 }

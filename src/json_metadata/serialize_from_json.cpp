@@ -18,6 +18,7 @@ struct CallBuffers {
   masking::StringScratch scratch;
   RawDifferences rawDifferences;
   RenderingMemory rendering;  // for the configurations in force, which live as long
+  std::string entry;          // the single rendering's text, handed out as a view
 };
 
 CallBuffers& callBuffers() {
@@ -29,25 +30,40 @@ bool readTape(MetadataTape& tape, std::string_view metadataText) {
   return tape.read(metadataText, masking::kMaxObjectMembers, masking::kMaxArrayItems);
 }
 
+// How much more room than a call's own the kept entry buffer may have.
+constexpr size_t kKeptEntryRoomFactor = 4;
+
 // Room for the whole entry in most calls, so the writer's buffer grows (and is copied) only
 // when masking lengthens the text: the fixed members, the entry's own texts and about as much
 // as the metadata text.
+size_t entryRoom(std::string_view level, std::string_view message, std::string_view service,
+                 std::string_view metadataText) {
+  return serialize::kInitialEntryCapacity + level.size() + message.size() + service.size() +
+         metadataText.size();
+}
+
 std::string entryBuffer(std::string_view level, std::string_view message, std::string_view service,
                         std::string_view metadataText) {
   std::string out;
-  out.reserve(serialize::kInitialEntryCapacity + level.size() + message.size() + service.size() +
-              metadataText.size());
+  out.reserve(entryRoom(level, message, service, metadataText));
   return out;
 }
 
 }  // namespace
 
-std::string serializeFromJson(std::string_view level, std::string_view message, double timestamp,
-                              std::string_view service, std::string_view metadataText,
-                              const masking::MaskingContext& context) {
+std::string_view serializeFromJson(std::string_view level, std::string_view message,
+                                   double timestamp, std::string_view service,
+                                   std::string_view metadataText,
+                                   const masking::MaskingContext& context) {
   CallBuffers& buffers = callBuffers();
-  if (!readTape(buffers.tape, metadataText)) return std::string(kInvalidMetadataText);
-  std::string out = entryBuffer(level, message, service, metadataText);
+  // The writer's first growth takes, and fills, all the room its buffer has, so room far
+  // beyond this entry's (kept from a larger entry, or a huge one) is given back first.
+  const size_t room = entryRoom(level, message, service, metadataText);
+  std::string& out = buffers.entry;
+  if (out.capacity() > kKeptEntryRoomFactor * room) std::string().swap(out);
+  if (!readTape(buffers.tape, metadataText)) return kInvalidMetadataText;
+  out.clear();
+  out.reserve(room);
   writeTapeEntry(level, message, timestamp, service, buffers.tape, context, buffers.keyClasses,
                  buffers.scratch, out, nullptr, &buffers.rendering);
   buffers.tape.releaseLargeBuffers();

@@ -12,12 +12,14 @@ namespace tv::json_metadata {
 inline constexpr std::string_view kInvalidMetadataText =
     "[TAMBERVELLE_NATIVE_ERROR]: invalid metadata json";
 
-// The entry text, or kInvalidMetadataText when the metadata text is not valid JSON. Key classes
-// are remembered per thread, so what `context` refers to must live as long as the thread (the
-// configuration in force does).
-std::string serializeFromJson(std::string_view level, std::string_view message, double timestamp,
-                              std::string_view service, std::string_view metadataText,
-                              const masking::MaskingContext& context);
+// The entry text, or kInvalidMetadataText when the metadata text is not valid JSON. The text
+// lies in a buffer the calling thread reuses, so it stays valid until the thread's next call.
+// Key classes are remembered per thread, so what `context` refers to must live as long as the
+// thread (the configuration in force does).
+std::string_view serializeFromJson(std::string_view level, std::string_view message,
+                                   double timestamp, std::string_view service,
+                                   std::string_view metadataText,
+                                   const masking::MaskingContext& context);
 
 struct DualTexts {
   std::string masked;

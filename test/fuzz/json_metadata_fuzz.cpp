@@ -185,8 +185,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The configurations live as long as the process, as the entry points' key class cache needs.
   const std::string_view invalid = tv::json_metadata::kInvalidMetadataText;
-  const std::string single = tv::json_metadata::serializeFromJson(
-      "info", "m", 1700000000123.0, "svc", metadataText, maskedContext);
+  const std::string single(tv::json_metadata::serializeFromJson("info", "m", 1700000000123.0, "svc",
+                                                                metadataText, maskedContext));
   const tv::json_metadata::DualTexts dual = tv::json_metadata::serializeFromJsonDual(
       "info", "m", 1700000000123.0, "svc", metadataText, maskedContext);
   TV_FUZZ_CHECK(single == (masked ? *masked : invalid));

@@ -56,7 +56,7 @@ masking::MaskingContext configured(std::string_view text) {
 }
 
 std::string single(std::string_view configuration, std::string_view metadata) {
-  return serializeFromJson("info", "m", 0, "s", metadata, configured(configuration));
+  return std::string(serializeFromJson("info", "m", 0, "s", metadata, configured(configuration)));
 }
 
 DualTexts dual(std::string_view configuration, std::string_view metadata) {
