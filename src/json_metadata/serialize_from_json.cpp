@@ -19,6 +19,8 @@ struct CallBuffers {
   RawDifferences rawDifferences;
   RenderingMemory rendering;  // for the configurations in force, which live as long
   std::string entry;          // the single rendering's text, handed out as a view
+  std::string dualMasked;     // the dual rendering's texts, handed out as views
+  std::string dualRaw;
 };
 
 CallBuffers& callBuffers() {
@@ -42,11 +44,13 @@ size_t entryRoom(std::string_view level, std::string_view message, std::string_v
          metadataText.size();
 }
 
-std::string entryBuffer(std::string_view level, std::string_view message, std::string_view service,
-                        std::string_view metadataText) {
-  std::string out;
-  out.reserve(entryRoom(level, message, service, metadataText));
-  return out;
+// Empties `out` with room for an entry of `room` bytes. The writer's first growth takes, and
+// fills, all the room its buffer has, so room far beyond this entry's (kept from a larger
+// entry, or a huge one) is given back first.
+void prepareEntryBuffer(std::string& out, size_t room) {
+  if (out.capacity() > kKeptEntryRoomFactor * room) std::string().swap(out);
+  out.clear();
+  out.reserve(room);
 }
 
 }  // namespace
@@ -56,14 +60,9 @@ std::string_view serializeFromJson(std::string_view level, std::string_view mess
                                    std::string_view metadataText,
                                    const masking::MaskingContext& context) {
   CallBuffers& buffers = callBuffers();
-  // The writer's first growth takes, and fills, all the room its buffer has, so room far
-  // beyond this entry's (kept from a larger entry, or a huge one) is given back first.
-  const size_t room = entryRoom(level, message, service, metadataText);
   std::string& out = buffers.entry;
-  if (out.capacity() > kKeptEntryRoomFactor * room) std::string().swap(out);
+  prepareEntryBuffer(out, entryRoom(level, message, service, metadataText));
   if (!readTape(buffers.tape, metadataText)) return kInvalidMetadataText;
-  out.clear();
-  out.reserve(room);
   writeTapeEntry(level, message, timestamp, service, buffers.tape, context, buffers.keyClasses,
                  buffers.scratch, out, nullptr, &buffers.rendering);
   buffers.tape.releaseLargeBuffers();
@@ -74,17 +73,22 @@ DualTexts serializeFromJsonDual(std::string_view level, std::string_view message
                                 std::string_view service, std::string_view metadataText,
                                 const masking::MaskingContext& context) {
   CallBuffers& buffers = callBuffers();
-  if (!readTape(buffers.tape, metadataText)) {
-    return {std::string(kInvalidMetadataText), std::nullopt};
-  }
+  std::string& masked = buffers.dualMasked;
+  const size_t room = entryRoom(level, message, service, metadataText);
+  prepareEntryBuffer(masked, room);
+  if (!readTape(buffers.tape, metadataText)) return {kInvalidMetadataText, std::nullopt};
   // Read and limited once, and written once: the raw text is the masked one with the values
   // the masking changed written as the raw rendering writes them.
-  DualTexts texts{entryBuffer(level, message, service, metadataText), std::nullopt};
   RawDifferences& differences = buffers.rawDifferences;
   differences.clear();
   writeTapeEntry(level, message, timestamp, service, buffers.tape, context, buffers.keyClasses,
-                 buffers.scratch, texts.masked, &differences, &buffers.rendering);
-  if (!differences.spans.empty()) texts.distinctRaw = assembleRawText(texts.masked, differences);
+                 buffers.scratch, masked, &differences, &buffers.rendering);
+  DualTexts texts{masked, std::nullopt};
+  if (!differences.spans.empty()) {
+    prepareEntryBuffer(buffers.dualRaw, room);
+    assembleRawText(masked, differences, buffers.dualRaw);
+    texts.distinctRaw = buffers.dualRaw;
+  }
   buffers.tape.releaseLargeBuffers();
   differences.releaseLargeBuffers();
   return texts;

@@ -21,11 +21,12 @@ std::string_view serializeFromJson(std::string_view level, std::string_view mess
                                    std::string_view metadataText,
                                    const masking::MaskingContext& context);
 
+// Views into buffers the calling thread reuses, valid until its next serializeFromJsonDual.
 struct DualTexts {
-  std::string masked;
-  std::optional<std::string> distinctRaw;  // unset when the raw rendering is the masked text
+  std::string_view masked;
+  std::optional<std::string_view> distinctRaw;  // unset when the raw rendering is the masked text
 
-  std::string_view raw() const { return distinctRaw ? std::string_view(*distinctRaw) : masked; }
+  std::string_view raw() const { return distinctRaw ? *distinctRaw : masked; }
 };
 
 // Both renderings of one entry: masked with `context`, and raw with the same limits but no names,

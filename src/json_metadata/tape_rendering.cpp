@@ -342,12 +342,12 @@ void RawDifferences::releaseLargeBuffers() {
   releaseIfLarge(spans, kKeptBytes / sizeof(Span));
 }
 
-std::string assembleRawText(std::string_view masked, const RawDifferences& differences) {
+void assembleRawText(std::string_view masked, const RawDifferences& differences, std::string& raw) {
   size_t size = masked.size();
   for (const RawDifferences::Span& span : differences.spans) {
     size = size - (span.maskedEnd - span.maskedBegin) + (span.rawEnd - span.rawBegin);
   }
-  std::string raw(size, '\0');
+  raw.resize(size);
   char* o = raw.data();
   const auto copy = [&o](const char* from, size_t count) {
     std::memcpy(o, from, count);
@@ -360,7 +360,6 @@ std::string assembleRawText(std::string_view masked, const RawDifferences& diffe
     copied = span.maskedEnd;
   }
   copy(masked.data() + copied, masked.size() - copied);
-  return raw;
 }
 
 }  // namespace tv::json_metadata

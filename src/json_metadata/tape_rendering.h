@@ -75,7 +75,8 @@ bool writeTapeEntry(std::string_view level, std::string_view message, double tim
                     masking::StringScratch& scratch, std::string& out,
                     RawDifferences* differences = nullptr, RenderingMemory* memory = nullptr);
 
-// The raw text: `masked` with each span of `differences` replaced by its raw bytes.
-std::string assembleRawText(std::string_view masked, const RawDifferences& differences);
+// The raw text, into `raw` (what it held is replaced): `masked` with each span of
+// `differences` replaced by its raw bytes.
+void assembleRawText(std::string_view masked, const RawDifferences& differences, std::string& raw);
 
 }  // namespace tv::json_metadata

@@ -225,7 +225,9 @@ TEST(TapeRendering, WritesWhatTheTreePathWritesOnRandomMetadata) {
       ASSERT_EQ(rawText, viaTree(text, raw)) << text;
       if (!maskedText) continue;
       // The dual call builds its raw text from the masked one and the differences.
-      ASSERT_EQ(assembleRawText(*maskedText, differences), *rawText) << text;
+      std::string assembled = "left from before";
+      assembleRawText(*maskedText, differences, assembled);
+      ASSERT_EQ(assembled, *rawText) << text;
       ASSERT_EQ(differences.spans.empty(), !maskingApplied) << text;
       (maskingApplied ? applied : notApplied)++;
       if (!maskingApplied) {
