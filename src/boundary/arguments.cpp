@@ -2,7 +2,6 @@
 
 #include "boundary/host_string.h"
 #include "boundary/value_description.h"
-#include "serialize/host_string_read.h"
 
 namespace tv::boundary {
 
@@ -29,13 +28,12 @@ CallError rejectedNumber(napi_env env, napi_value value, napi_status readStatus)
                    nullptr};
 }
 
-// The text is read through `room` and copied into `text`, which is left as it was on failure.
-CallStatus readTextInto(napi_env env, napi_value value, serialize::HostStringBuffer& room,
-                        std::string& text) {
+// The text as a view into `room`, valid until the room's next read.
+CallResult<std::string_view> readTextInto(napi_env env, napi_value value,
+                                          serialize::HostStringBuffer& room) {
   auto read = serialize::readHostStringInto(env, value, room);
   if (!read) return fail(rejectedText(env, value, read.error()));
-  text.assign(read->data(), read->size());
-  return {};
+  return *read;
 }
 
 }  // namespace
@@ -52,9 +50,9 @@ CallResult<ArgumentSlots> readCallArguments(napi_env env, napi_callback_info inf
 
 CallResult<std::string> readTextArgument(napi_env env, napi_value value) {
   serialize::InlineHostStringBuffer room;
-  std::string text;
-  if (auto read = readTextInto(env, value, room, text); !read) return fail(read.error());
-  return text;
+  auto text = readTextInto(env, value, room);
+  if (!text) return fail(text.error());
+  return std::string(*text);
 }
 
 CallResult<double> readNumberArgument(napi_env env, napi_value value) {
@@ -64,28 +62,31 @@ CallResult<double> readNumberArgument(napi_env env, napi_value value) {
   return number;
 }
 
-CallResult<EntryArguments> readEntryArguments(napi_env env, napi_callback_info info) {
+CallResult<EntryArguments> readEntryArguments(napi_env env, napi_callback_info info,
+                                              EntryTextRooms& rooms) {
   auto slots = readCallArguments(env, info, kMaxArgumentSlots);
   if (!slots) return fail(slots.error());
 
-  // The three texts share one room on the stack and are copied straight into their members.
   EntryArguments arguments;
-  serialize::InlineHostStringBuffer room;
-  auto level = readTextInto(env, (*slots)[0], room, arguments.level);
+  auto level = readTextInto(env, (*slots)[0], rooms.level);
   if (!level) return fail(level.error());
-  auto message = readTextInto(env, (*slots)[1], room, arguments.message);
+  arguments.level = *level;
+  auto message = readTextInto(env, (*slots)[1], rooms.message);
   if (!message) return fail(message.error());
+  arguments.message = *message;
   auto timestamp = readNumberArgument(env, (*slots)[2]);
   if (!timestamp) return fail(timestamp.error());
   arguments.timestamp = *timestamp;
-  auto service = readTextInto(env, (*slots)[3], room, arguments.service);
+  auto service = readTextInto(env, (*slots)[3], rooms.service);
   if (!service) return fail(service.error());
+  arguments.service = *service;
   arguments.metadata = (*slots)[4];
   return arguments;
 }
 
-CallResult<JsonEntryArguments> readJsonEntryArguments(napi_env env, napi_callback_info info) {
-  auto entry = readEntryArguments(env, info);
+CallResult<JsonEntryArguments> readJsonEntryArguments(napi_env env, napi_callback_info info,
+                                                      EntryTextRooms& rooms) {
+  auto entry = readEntryArguments(env, info, rooms);
   if (!entry) return fail(entry.error());
   thread_local HostTextRoom room;
   // One huge text does not pin its buffers for the rest of the thread's life.

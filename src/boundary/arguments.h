@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "boundary/call_error.h"
+#include "serialize/host_string_read.h"
 
 namespace tv::boundary {
 
@@ -25,17 +26,28 @@ CallResult<std::string> readTextArgument(napi_env env, napi_value value);
 
 CallResult<double> readNumberArgument(napi_env env, napi_value value);
 
+// Where a call's three entry texts are read: one room each, so that each text stays a view
+// into its own room and is not copied. The call keeps them on its stack, which gives a nested
+// call (from a getter the host walk meets) rooms of its own.
+struct EntryTextRooms {
+  serialize::InlineHostStringBuffer level;
+  serialize::InlineHostStringBuffer message;
+  serialize::InlineHostStringBuffer service;
+};
+
 // The four leading slots every serializing function shares, converted in slot order, and
-// the metadata slot left as the host value it is.
+// the metadata slot left as the host value it is. The texts are views into the rooms they
+// were read through.
 struct EntryArguments {
-  std::string level;
-  std::string message;
+  std::string_view level;
+  std::string_view message;
   double timestamp = 0;
-  std::string service;
+  std::string_view service;
   napi_value metadata = nullptr;
 };
 
-CallResult<EntryArguments> readEntryArguments(napi_env env, napi_callback_info info);
+CallResult<EntryArguments> readEntryArguments(napi_env env, napi_callback_info info,
+                                              EntryTextRooms& rooms);
 
 // The same, with the metadata slot read as JSON text after the four leading slots. The text
 // lies in a buffer the calling thread reuses: it stays valid until the thread's next
@@ -45,6 +57,7 @@ struct JsonEntryArguments {
   std::string_view metadataText;
 };
 
-CallResult<JsonEntryArguments> readJsonEntryArguments(napi_env env, napi_callback_info info);
+CallResult<JsonEntryArguments> readJsonEntryArguments(napi_env env, napi_callback_info info,
+                                                      EntryTextRooms& rooms);
 
 }  // namespace tv::boundary

@@ -11,7 +11,8 @@
 namespace tv::boundary {
 
 napi_value fast_serialize(napi_env env, napi_callback_info info) {
-  auto arguments = readEntryArguments(env, info);
+  EntryTextRooms rooms;
+  auto arguments = readEntryArguments(env, info, rooms);
   if (!arguments) return settleCall(env, arguments.error());
   const EntryArguments& entry = *arguments;
   const auto context = masking::MaskingContext::masked(config::currentConfig());

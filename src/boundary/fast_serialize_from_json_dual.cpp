@@ -8,7 +8,8 @@
 namespace tv::boundary {
 
 napi_value fast_serialize_from_json_dual(napi_env env, napi_callback_info info) {
-  auto arguments = readJsonEntryArguments(env, info);
+  EntryTextRooms rooms;
+  auto arguments = readJsonEntryArguments(env, info, rooms);
   if (!arguments) return settleCall(env, arguments.error());
   const EntryArguments& entry = arguments->entry;
   const auto context = masking::MaskingContext::masked(config::currentConfig());
