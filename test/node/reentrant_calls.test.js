@@ -33,7 +33,11 @@ test('serializers called from getters of the metadata being converted', () => {
     },
     password: 'secret',
   };
-  const outer = JSON.parse(addon.fastSerialize('i', 'outer', 0, 's', metadata));
+  const outer = JSON.parse(addon.fastSerialize('warn', 'outer', 0, 'outer service', metadata));
+  assert.deepEqual(
+    { level: outer.level, message: outer.message, service: outer.service },
+    { level: 'warn', message: 'outer', service: 'outer service' },
+  );
   assert.deepEqual(
     { alpha: outer.alpha, beta: outer.beta, cardNumber: outer.cardNumber, gamma: outer.gamma, password: outer.password },
     {
