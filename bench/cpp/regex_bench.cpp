@@ -78,6 +78,11 @@ BENCHMARK_CAPTURE(replaceAll, ssn_300_three, kSsn,
                   "id 123-45-6789 " + plainText(130) + " 987-65-4321 " + plainText(128) +
                       " 555-12-3456");
 
+// The note of the benchmark's sensitive entry, one match of each.
+const std::string kSensitiveNote = "customer jane.doe@example.com asked about ssn 123-45-6789";
+BENCHMARK_CAPTURE(replaceAll, email_sensitive_note, kEmail, kSensitiveNote);
+BENCHMARK_CAPTURE(replaceAll, ssn_sensitive_note, kSsn, kSensitiveNote);
+
 // Nested counted repetitions: searched by the lazy DFAs over the whole text (the "c" is at
 // its end), and rejected by the required "c" alone where the text has none.
 constexpr const char* kNestedCounts = "(?:a{1,30}){1,30}c";

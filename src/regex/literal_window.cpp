@@ -49,8 +49,20 @@ uint64_t membersScalar(const unsigned char* block, const StartSet& starts) {
 LiteralWindow LiteralWindow::of(const Prefilter& prefilter) {
   LiteralWindow window;
   const std::optional<LiteralNeedle> needle = literalNeedle(prefilter);
-  if (!needle || needle->index >= kMaskBytes ||
-      prefilter.literalMaxOffset >= kMaskBytes - needle->index) {
+  if (!needle) return window;
+  if (needle->index >= kMaskBytes || prefilter.literalMaxOffset >= kMaskBytes - needle->index) {
+    // Before the needle lie the bytes before the literal and the literal's own first bytes.
+    std::array<bool, 256> run = prefilter.bytesBeforeLiteral;
+    for (size_t i = 0; i < needle->index; ++i) {
+      const auto c = static_cast<unsigned char>(prefilter.literal[i]);
+      run[c] = true;
+      if (prefilter.literalCaseless && c >= 'a' && c <= 'z') run[c - 32] = true;
+    }
+    if (run[needle->byte]) return window;
+    window.usable_ = true;
+    window.runs_ = true;
+    window.needle_ = needle->byte;
+    window.runBytes_ = run;
     return window;
   }
   window.usable_ = true;
@@ -86,6 +98,7 @@ size_t LiteralWindow::find(std::string_view text, size_t pos, const StartSet& st
                            Cursor& cursor) const {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const auto needles = [&](size_t base) {
+    if (base >= text.size()) return NeedleMasks{};  // past the end: nothing to read
     return masksAt(text, base, [&](const unsigned char* block, size_t skip) {
       const NeedleMasks masks =
           kVector ? needleMasks(block, needle_) : needleMasksScalar(block, needle_);
@@ -132,14 +145,55 @@ size_t LiteralWindow::find(std::string_view text, size_t pos, const StartSet& st
   return std::string_view::npos;
 }
 
+// A match that begins at p <= k, k the first needle at or after `pos`, holds that needle as
+// its own: only run bytes lie before its own, and the needle is not one. So p lies in the run
+// of run bytes that ends at k. A position within the run answered last answers itself, so
+// that a search stepping through a run reads it once.
+template <bool kVector>
+size_t LiteralWindow::findRun(std::string_view text, size_t pos, Cursor& cursor) const {
+  if (cursor.needle != SIZE_MAX && pos >= cursor.runBegin && pos <= cursor.needle) return pos;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const auto needles = [&](size_t base) {
+    return masksAt(text, base, [&](const unsigned char* block, size_t skip) {
+      const NeedleMasks masks =
+          kVector ? needleMasks(block, needle_) : needleMasksScalar(block, needle_);
+      return dropLow(masks.equal, skip);
+    });
+  };
+  size_t base = pos;
+  uint64_t left;
+  if (cursor.base != SIZE_MAX && pos >= cursor.base && pos - cursor.base < kMaskBytes) {
+    base = cursor.base;
+    left = cursor.candidates & (~uint64_t{0} << (pos - cursor.base));
+  } else {
+    left = pos < text.size() ? needles(pos) : 0;
+    cursor.base = pos;
+    cursor.candidates = left;
+  }
+  while (left == 0) {
+    base += kMaskBytes;
+    if (base >= text.size()) return std::string_view::npos;
+    left = needles(base);
+    cursor.base = base;
+    cursor.candidates = left;
+  }
+  const size_t needle = base + static_cast<size_t>(std::countr_zero(left));
+  size_t at = needle;
+  while (at > pos && runBytes_[bytes[at - 1]]) --at;
+  while (at > pos && isContinuation(bytes[at])) --at;
+  cursor.needle = needle;
+  cursor.runBegin = at;
+  return at;
+}
+
 size_t LiteralWindow::next(std::string_view text, size_t pos, const StartSet& starts,
                            Cursor& cursor) const {
-  return find<true>(text, pos, starts, cursor);
+  return runs_ ? findRun<true>(text, pos, cursor) : find<true>(text, pos, starts, cursor);
 }
 
 size_t LiteralWindow::nextScalar(std::string_view text, size_t pos, const StartSet& starts,
                                  Cursor& cursor) const {
-  return find<false>(text, pos, starts, cursor);
+  return runs_ ? findRun<false>(text, pos, cursor) : find<false>(text, pos, starts, cursor);
 }
 
 }  // namespace tv::regex

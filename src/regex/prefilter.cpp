@@ -1,6 +1,7 @@
 #include "regex/prefilter.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -221,6 +222,39 @@ bool caselessEqualAt(std::string_view text, size_t at, std::string_view literal)
   return true;
 }
 
+using ByteSet = std::bitset<256>;
+
+// Every byte a match of `node` can hold; the bytes of characters past ASCII are all taken
+// together.
+ByteSet bytesOf(const Node& node) {
+  ByteSet bytes;
+  const auto addNonAscii = [&bytes] {
+    for (size_t b = 0x80; b < 0x100; ++b) bytes.set(b);
+  };
+  switch (node.kind) {
+    case NodeKind::Empty:
+    case NodeKind::Assertion:
+      return bytes;
+    case NodeKind::Literal:
+      if (node.codePoint < 0x80) {
+        bytes.set(node.codePoint);
+      } else {
+        addNonAscii();  // the bytes of a character, or an invalid byte
+      }
+      return bytes;
+    case NodeKind::Class:
+      if (node.charClass.includesInvalid()) addNonAscii();
+      for (const CodePointRange& range : node.charClass.ranges()) {
+        for (char32_t c = range.first; c <= range.last && c < 0x80; ++c) bytes.set(c);
+        if (range.last >= 0x80) addNonAscii();
+      }
+      return bytes;
+    default:
+      for (const NodePtr& child : node.children) bytes |= bytesOf(*child);
+      return bytes;
+  }
+}
+
 // What the literal analysis knows about a node that always matches one fixed string.
 struct FixedString {
   std::string bytes;
@@ -231,6 +265,7 @@ struct FixedString {
   size_t before = 0;
   size_t charactersBefore = 0;
   size_t leastCharactersBefore = 0;  // the fewest characters (so bytes too) before it
+  ByteSet bytesBefore{};             // every byte a match can hold before it
 };
 
 FixedString join(FixedString a, const FixedString& b) {
@@ -334,22 +369,25 @@ FixedString repetitionEdge(const Node& node, bool atEnd) {
 
 // Where a part of a pattern can begin at the latest, counted from the start of the match, and
 // at the earliest in characters (each literal and class is one).
+// Also every byte the parts before it can hold.
 struct Reach {
   size_t bytes = 0;
   size_t characters = 0;
   size_t leastCharacters = 0;
+  ByteSet held;
 
   Reach after(const Node& node) const {
     return {addBounded(bytes, maximumLength(node, false)),
             addBounded(characters, maximumLength(node, true)),
-            std::min(leastCharacters + minimumLength(node), kMinLengthCap)};
+            std::min(leastCharacters + minimumLength(node), kMinLengthCap), held | bytesOf(node)};
   }
 };
 
-FixedString placedAt(FixedString fixed, Reach reach) {
+FixedString placedAt(FixedString fixed, const Reach& reach) {
   fixed.before = reach.bytes;
   fixed.charactersBefore = reach.characters;
   fixed.leastCharactersBefore = reach.leastCharacters;
+  fixed.bytesBefore = reach.held;
   return fixed;
 }
 
@@ -462,6 +500,8 @@ void setLiteral(Prefilter& prefilter, FixedString fixed, bool isPrefix) {
   prefilter.literalMaxOffset = isPrefix ? 0 : fixed.before;
   prefilter.literalMaxCharactersBefore = isPrefix ? 0 : fixed.charactersBefore;
   prefilter.literalMinCharactersBefore = isPrefix ? 0 : fixed.leastCharactersBefore;
+  for (size_t b = 0; b < 256; ++b)
+    prefilter.bytesBeforeLiteral[b] = !isPrefix && fixed.bytesBefore[b];
   prefilter.literalCaseless = fixed.caseless;
   prefilter.literal = storedBytes(std::move(fixed));
   prefilter.hasLiteral = true;
@@ -562,6 +602,10 @@ size_t Prefilter::nextStart(std::string_view text, size_t pos) const {
 Prefilter buildPrefilter(const Node& root, const Program& program) {
   Prefilter prefilter;
   prefilter.minLength = minimumLength(root);
+  // Each literal and class counts one towards both, so equal bounds fix the characters.
+  if (prefilter.minLength < kMinLengthCap && prefilter.minLength == maximumLength(root, true)) {
+    prefilter.fixedCharacters = prefilter.minLength;
+  }
   if (std::optional<FixedString> whole = fixedString(root)) {
     const bool exact = !whole->conditional && !(whole->caseless && whole->exactLetters);
     setLiteral(prefilter, std::move(*whole), true);

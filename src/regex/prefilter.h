@@ -29,6 +29,8 @@ struct Prefilter {
   size_t literalMaxCharactersBefore = kNoBound;  // the same in characters
   // The fewest characters, and so bytes, a match holds before its literal.
   size_t literalMinCharactersBefore = 0;
+  // Every byte a match can hold before its literal.
+  std::array<bool, 256> bytesBeforeLiteral{};
 
   // Another literal that every match contains, not within `literal`: texts where `literal` is
   // found but not `guard` are rejected too. Stored and compared as `literal` is.
@@ -38,6 +40,9 @@ struct Prefilter {
 
   // Every match takes at least this many bytes.
   size_t minLength = 0;
+  // Every match holds exactly this many characters, or kNoBound: a match of ASCII characters
+  // begins that many bytes before its end.
+  size_t fixedCharacters = kNoBound;
 
   // The bytes that can begin a match; unused when every byte can or a match can be empty.
   bool useFirstBytes = false;

@@ -6,6 +6,7 @@
 #include "regex/dfa_states.h"
 #include "regex/program.h"
 #include "regex/text_input.h"
+#include "unicode/utf8.h"
 
 namespace tv::regex {
 
@@ -362,6 +363,13 @@ SpanDfa::Found SpanDfa::matchStart(std::string_view text, size_t from, size_t en
 SpanSearch findSpan(const Program& program, std::string_view text, size_t from) {
   const SpanDfa::Found end = program.endDfa->matchEnd(text, from);
   if (end.answer != SpanDfa::Answer::Match) return {end.answer, {}};
+  // Where every match holds the same number of characters and those before the end are
+  // ASCII, the match begins that many bytes back, with no backward scan.
+  const size_t fixed = program.prefilter.fixedCharacters;
+  if (fixed != Prefilter::kNoBound && end.position - from >= fixed &&
+      unicode::isAscii(text.substr(end.position - fixed, fixed))) {
+    return {SpanDfa::Answer::Match, {end.position - fixed, end.position}, end.readTo};
+  }
   const SpanDfa::Found start = program.startDfa->matchStart(text, from, end.position);
   // A match ends there, so one begins: anything else would be a fault, left to the engines.
   if (start.answer != SpanDfa::Answer::Match) return {SpanDfa::Answer::Unknown, {}};

@@ -120,20 +120,30 @@ TEST(LiteralWindow, BoundsTheLiteralsPlaceInCharactersAndBytes) {
   }
 }
 
-// The window spans one block: a needle that lies a block or more into the literal (the
-// literal's rarest byte comes late) leaves it unusable, and the search still finds the match.
-TEST(LiteralWindow, NeedsTheNeedleWithinOneBlock) {
+// A needle up to a block into the literal is found through the window; one farther in, or
+// a literal whose place is not bounded, through the run of bytes before it, unless those can
+// hold the needle itself. Each way the search finds the match.
+TEST(LiteralWindow, ReachesAFarNeedleThroughTheRunBeforeIt) {
+  struct Case {
+    std::string pattern;
+    std::string match;
+    bool usable;
+  };
+  std::vector<Case> cases;
   for (const size_t before : {size_t{10}, size_t{62}, size_t{63}, size_t{64}, size_t{86}}) {
-    const std::string pattern = "1" + std::string(before, 'u') + "P<u?";
-    const Regex regex = Regex::compile(pattern).value();
-    const LiteralWindow window = LiteralWindow::of(regex.program().prefilter);
-    if (before == 10) EXPECT_TRUE(window.usable());
-    if (before >= 64) EXPECT_FALSE(window.usable()) << before;
-    const std::string text = "xx" + pattern.substr(0, pattern.size() - 1) + "yy";
+    const std::string literal = "1" + std::string(before, 'u') + "P<";
+    cases.push_back({literal + "u?", literal, true});
+  }
+  cases.push_back({"a+@b", "aaa@b", true});
+  cases.push_back({"[^x]+@b", "@@a@b", false});  // the needle can lie before its own
+  for (const Case& c : cases) {
+    const Regex regex = Regex::compile(c.pattern).value();
+    EXPECT_EQ(LiteralWindow::of(regex.program().prefilter).usable(), c.usable) << c.pattern;
+    const std::string text = "xx" + c.match + "yy";
     const std::optional<Match> match = regex.find(text);
-    ASSERT_TRUE(match.has_value()) << before;
-    EXPECT_EQ(match->begin, 2u);
-    EXPECT_EQ(match->end, text.size() - 2);
+    ASSERT_TRUE(match.has_value()) << c.pattern;
+    EXPECT_EQ(match->begin, 2u) << c.pattern;
+    EXPECT_EQ(match->end, text.size() - 2) << c.pattern;
   }
 }
 
@@ -151,6 +161,12 @@ TEST(LiteralWindow, NeverPassesOverAMatchStart) {
       ".{0,5}\\.5",
       "\\d{2}(?:\\w{1,3}ab)-7",
       "(?:\\d|ab){2}x?\\.5",
+      // Runs before a needle whose place is not bounded.
+      "[a-zA-Z0-9._%+-]+@[a-zA-Z0-9.-]+\\.[a-zA-Z]{2,}",
+      "a+@b",
+      "(?i)\\w+ab@",
+      "[^x-]+-\\d",
+      "[a\xC3\xA9]+@",
   };
   std::mt19937 random(23);
   for (const char* pattern : patterns) {
