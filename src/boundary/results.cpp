@@ -53,8 +53,10 @@ CallResult<napi_value> returnDualTexts(napi_env env, std::string_view masked,
   auto maskedValue = returnText(env, masked);
   if (!maskedValue) return fail(maskedValue.error());
   texts[0] = *maskedValue;
-  // Equal texts (nothing was masked) are one host string.
-  auto rawValue = raw == masked ? maskedValue : returnText(env, raw);
+  // Where nothing was masked the raw text is the masked one, the same bytes: one host string.
+  // Comparing where they lie spares reading them.
+  const bool sameText = raw.data() == masked.data() && raw.size() == masked.size();
+  auto rawValue = sameText ? maskedValue : returnText(env, raw);
   if (!rawValue) return fail(rawValue.error());
   texts[1] = *rawValue;
 

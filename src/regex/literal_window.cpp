@@ -178,6 +178,7 @@ size_t LiteralWindow::findRun(std::string_view text, size_t pos, Cursor& cursor)
     cursor.candidates = left;
   }
   const size_t needle = base + static_cast<size_t>(std::countr_zero(left));
+  if (needle >= text.size()) return std::string_view::npos;  // a zero byte padded in
   size_t at = needle;
   while (at > pos && runBytes_[bytes[at - 1]]) --at;
   while (at > pos && isContinuation(bytes[at])) --at;

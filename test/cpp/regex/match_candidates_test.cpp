@@ -145,6 +145,13 @@ TEST(LiteralWindow, ReachesAFarNeedleThroughTheRunBeforeIt) {
     EXPECT_EQ(match->begin, 2u) << c.pattern;
     EXPECT_EQ(match->end, text.size() - 2) << c.pattern;
   }
+  // A zero-byte needle is not found in the padding of a text shorter than a block.
+  const Regex zero = Regex::compile(std::string_view("[a-z]+\0", 7)).value();
+  const LiteralWindow window = LiteralWindow::of(zero.program().prefilter);
+  ASSERT_TRUE(window.usable());
+  LiteralWindow::Cursor cursor;
+  EXPECT_EQ(window.next("abc", 0, StartSet{}, cursor), std::string_view::npos);
+  EXPECT_FALSE(zero.isMatch("abc"));
 }
 
 // No position where a match begins lies between a search position and the window's answer;
