@@ -59,7 +59,7 @@ function contenders(metadata) {
     fastSerialize: () => addon.fastSerialize(level, message, timestamp, service, metadata),
     fastSerializeFromJson: () => addon.fastSerializeFromJson(level, message, timestamp, service, json),
     fastSerializeFromJsonDual: () => addon.fastSerializeFromJsonDual(level, message, timestamp, service, json),
-    ...hostFloorContenders(addon.fastSerializeFromJsonDual(level, message, timestamp, service, json), metadata),
+    ...hostFloorContenders(addon.fastSerializeFromJsonDual(level, message, timestamp, service, json), metadata, json),
   };
 }
 
@@ -67,7 +67,9 @@ function contenders(metadata) {
 // and the dual object; and of the Node-API calls of a fastSerialize call on its metadata.
 // (Workloads are measured one after the other, so the texts set here serve this workload's
 // rounds.)
-function hostFloorContenders(dual, metadata) {
+// The same two results made right after a single call, as a dual call makes its object: the
+// call's own work leaves the host's call path colder than a loop of bare results does.
+function hostFloorContenders(dual, metadata, json) {
   const latin1 = (text) => /^[\x00-\xff]*$/.test(text);
   if (!hostFloor || !latin1(dual.masked) || !latin1(dual.raw)) return {};
   if (dual.raw === dual.masked) hostFloor.setTexts(dual.masked);
@@ -76,6 +78,14 @@ function hostFloorContenders(dual, metadata) {
     'host: string result': () => hostFloor.textResult(),
     'host: dual object result': () => hostFloor.dualResult(),
     'host: fastSerialize calls': () => hostFloor.fastSerializeCalls(level, message, timestamp, service, metadata),
+    'host: single call, then string': () => {
+      addon.fastSerializeFromJson(level, message, timestamp, service, json);
+      return hostFloor.textResult();
+    },
+    'host: single call, then dual object': () => {
+      addon.fastSerializeFromJson(level, message, timestamp, service, json);
+      return hostFloor.dualResult();
+    },
   };
 }
 
@@ -178,16 +188,17 @@ function main() {
     return a !== undefined && b !== undefined ? a / b : undefined;
   };
   // The least dual/single could be: the single call plus what the host alone charges for
-  // turning its string into the dual object.
-  const dualFloor = (workload) => {
+  // turning its string into the dual object, in a loop of bare results or right after a
+  // single call.
+  const dualFloor = (workload, after = '') => {
     const single = nsOf(workload, 'fastSerializeFromJson');
-    const object = nsOf(workload, 'host: dual object result');
-    const string = nsOf(workload, 'host: string result');
+    const object = nsOf(workload, `host: ${after}dual object${after ? '' : ' result'}`);
+    const string = nsOf(workload, `host: ${after}string${after ? '' : ' result'}`);
     return object === undefined ? undefined : (single + object - string) / single;
   };
-  console.log(`${'workload'.padEnd(10)} ${'contender'.padEnd(32)} ${'ns/call'.padStart(11)} ${'x stringify'.padStart(12)}`);
+  console.log(`${'workload'.padEnd(10)} ${'contender'.padEnd(36)} ${'ns/call'.padStart(11)} ${'x stringify'.padStart(12)}`);
   for (const r of rows) {
-    console.log(`${r.workload.padEnd(10)} ${r.contender.padEnd(32)} ${r.nsPerCall.toFixed(0).padStart(11)} ${r.ratioToStringify.toFixed(2).padStart(12)}`);
+    console.log(`${r.workload.padEnd(10)} ${r.contender.padEnd(36)} ${r.nsPerCall.toFixed(0).padStart(11)} ${r.ratioToStringify.toFixed(2).padStart(12)}`);
   }
   const summary = [...new Set(rows.map((r) => r.workload))].map((w) => {
     const figures = {
@@ -199,6 +210,7 @@ function main() {
       fastSerializeFloor: ratioTo(w, 'host: fastSerialize calls', 'JS reference from object'),
       dualVsSingle: ratioTo(w, 'fastSerializeFromJsonDual', 'fastSerializeFromJson'),
       dualVsSingleFloor: dualFloor(w),
+      dualVsSingleFloorAfterCall: dualFloor(w, 'single call, then '),
     };
     // The goals: from JSON text a multiple of the reference's speed and a fraction of the
     // unmasked JSON.stringify, from an object a fraction of the reference, the dual call at most
@@ -214,7 +226,7 @@ function main() {
     return figures;
   });
   const mark = (ok) => (ok === undefined ? ' ' : ok ? ' ' : '!');
-  console.log('\nworkload   reference/fromJson  fromJson/stringify  fastSerialize/reference  dual/single  host floor  fastSerialize floor   (! = goal missed)');
+  console.log('\nworkload   reference/fromJson  fromJson/stringify  fastSerialize/reference  dual/single  host floor  after a call  fastSerialize floor   (! = goal missed)');
   for (const s of summary) {
     console.log(
       `${s.workload.padEnd(10)} ${s.fromJsonVsReference.toFixed(2).padStart(17)}${mark(s.met.fromJsonVsReference)}` +
@@ -222,6 +234,7 @@ function main() {
         ` ${s.fastSerializeVsReference.toFixed(2).padStart(23)}${mark(s.met.fastSerializeVsReference)}` +
         ` ${s.dualVsSingle.toFixed(2).padStart(11)}${mark(s.met.dualVsSingle)}` +
         ` ${s.dualVsSingleFloor === undefined ? '        -' : s.dualVsSingleFloor.toFixed(2).padStart(10)}` +
+        ` ${s.dualVsSingleFloorAfterCall === undefined ? '          -' : s.dualVsSingleFloorAfterCall.toFixed(2).padStart(13)}` +
         ` ${s.fastSerializeFloor === undefined ? '                  -' : s.fastSerializeFloor.toFixed(2).padStart(20)}`,
     );
   }

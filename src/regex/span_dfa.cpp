@@ -1,6 +1,7 @@
 #include "regex/span_dfa.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 #include "regex/dfa_states.h"
@@ -128,6 +129,10 @@ class SpanDfaBuilder {
     for (int context = 0; context < 4; ++context) {
       dfa_.initial_[context] = reinterpret_cast<SpanDfa::Row>(address(initialIds_[context]));
     }
+    // The initial states were interned first, so they are the states 0 to the largest of
+    // their ids.
+    const uint32_t lastInitial = *std::max_element(std::begin(initialIds_), std::end(initialIds_));
+    dfa_.startsEnd_ = reinterpret_cast<SpanDfa::Row>(address(lastInitial + 1));
     dfa_.flagged_ = reinterpret_cast<SpanDfa::Row>(address(states));
     dfa_.stopped_ = reinterpret_cast<SpanDfa::Row>(address(stopped));
     dfa_.stoppedAtMatch_ = reinterpret_cast<SpanDfa::Row>(address(stopped + 1));
@@ -214,7 +219,7 @@ SpanDfa::Found SpanDfa::scan(std::string_view text, size_t from, size_t end, Row
 }
 
 bool SpanDfa::isStart(Row row) const {
-  return row == initial_[0] || row == initial_[1] || row == initial_[2] || row == initial_[3];
+  return row < startsEnd_;
 }
 
 // The first position at or after `pos` (a character boundary) where a match can begin, or

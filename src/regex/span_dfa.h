@@ -88,6 +88,7 @@ class SpanDfa {
   std::vector<uint32_t> copyOf_;        // per flagged row from `flagged_`: the state it copies
   std::vector<uint8_t> matchesBefore_;  // per state, bit per Lookahead: a match ends here
   Row initial_[4] = {};                 // by the context before the first byte read
+  Row startsEnd_ = nullptr;             // the rows before it are the initial states'
   Row flagged_ = nullptr;
   Row stopped_ = nullptr;         // no thread is left
   Row stoppedAtMatch_ = nullptr;  // no thread is left, and a match ends before the byte
