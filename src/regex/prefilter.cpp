@@ -242,13 +242,15 @@ ByteSet bytesOf(const Node& node) {
         addNonAscii();  // the bytes of a character, or an invalid byte
       }
       return bytes;
-    case NodeKind::Class:
-      if (node.charClass.includesInvalid()) addNonAscii();
+    case NodeKind::Class: {
+      bool nonAscii = node.charClass.includesInvalid();
       for (const CodePointRange& range : node.charClass.ranges()) {
         for (char32_t c = range.first; c <= range.last && c < 0x80; ++c) bytes.set(c);
-        if (range.last >= 0x80) addNonAscii();
+        nonAscii = nonAscii || range.last >= 0x80;
       }
+      if (nonAscii) addNonAscii();
       return bytes;
+    }
     default:
       for (const NodePtr& child : node.children) bytes |= bytesOf(*child);
       return bytes;
