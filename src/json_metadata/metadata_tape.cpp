@@ -33,9 +33,23 @@ bool startsWith(const char* p, const char* end, std::string_view word) {
 
 }  // namespace
 
+// Records are made in place, field by field: a record built aside and then copied is read
+// back in wider pieces than it was written in, which stalls the copy until the writes land.
 [[gnu::always_inline]] inline MetadataTape::Node& MetadataTape::push(Kind kind) {
   const auto index = static_cast<uint32_t>(nodes_.size());
-  return nodes_.emplace_back(Node{kind, false, false, index + 1, 0, 0, {0}, 0, {0}});
+  Node& node = nodes_.emplace_back();
+  node.kind = kind;
+  node.end = index + 1;
+  return node;
+}
+
+void MetadataTape::openContainer(bool isObject) {
+  OpenContainer& open = open_.emplace_back();
+  open.node = static_cast<uint32_t>(nodes_.size());
+  open.keyRunStart = isObject ? static_cast<uint32_t>(keyRun_.size()) : 0;
+  open.items = isObject ? 0 : 1;
+  open.isObject = isObject;
+  push(isObject ? Kind::Object : Kind::Array);
 }
 
 // A string literal whose opening quote is just before `p`. A literal without escapes stays a
@@ -67,8 +81,11 @@ bool startsWith(const char* p, const char* end, std::string_view word) {
   const uint64_t suffix = text.size() > kPrefixBytes
                               ? json::keyPrefix(text.substr(kPrefixBytes), readable - kPrefixBytes)
                               : 0;
-  keyRun_.push_back(
-      {json::keyPrefix(text, readable), suffix, key, static_cast<uint32_t>(text.size())});
+  SortKey& sortKey = keyRun_.emplace_back();
+  sortKey.prefix = json::keyPrefix(text, readable);
+  sortKey.suffix = suffix;
+  sortKey.node = key;
+  sortKey.size = static_cast<uint32_t>(text.size());
   if (p == end || *p != ':') {
     p = skipWhitespace(p, end);
     if (p == end || *p != ':') return nullptr;
@@ -255,9 +272,7 @@ bool MetadataTape::readValues(uint32_t maxMembers, uint32_t maxItems) {
         continue;
       case '{':
         if (open_.size() >= kMaxMetadataNesting) return false;
-        open_.push_back(
-            {static_cast<uint32_t>(nodes_.size()), static_cast<uint32_t>(keyRun_.size()), 0, true});
-        push(Kind::Object);
+        openContainer(true);
         p = skipWhitespace(p + 1, end);
         if (p != end && *p == '}') {
           ++p;
@@ -269,8 +284,7 @@ bool MetadataTape::readValues(uint32_t maxMembers, uint32_t maxItems) {
         continue;
       case '[':
         if (open_.size() >= kMaxMetadataNesting) return false;
-        open_.push_back({static_cast<uint32_t>(nodes_.size()), 0, 1, false});
-        push(Kind::Array);
+        openContainer(false);
         p = skipWhitespace(p + 1, end);
         if (p != end && *p == ']') {
           ++p;
