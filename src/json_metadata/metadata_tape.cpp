@@ -33,23 +33,14 @@ bool startsWith(const char* p, const char* end, std::string_view word) {
 
 }  // namespace
 
-// Records are made in place, field by field: a record built aside and then copied is read
-// back in wider pieces than it was written in, which stalls the copy until the writes land.
+// A node is made in place, field by field: one built aside and then copied is read back in
+// wider pieces than it was written in, which stalls the copy until the writes land.
 [[gnu::always_inline]] inline MetadataTape::Node& MetadataTape::push(Kind kind) {
   const auto index = static_cast<uint32_t>(nodes_.size());
   Node& node = nodes_.emplace_back();
   node.kind = kind;
   node.end = index + 1;
   return node;
-}
-
-void MetadataTape::openContainer(bool isObject) {
-  OpenContainer& open = open_.emplace_back();
-  open.node = static_cast<uint32_t>(nodes_.size());
-  open.keyRunStart = isObject ? static_cast<uint32_t>(keyRun_.size()) : 0;
-  open.items = isObject ? 0 : 1;
-  open.isObject = isObject;
-  push(isObject ? Kind::Object : Kind::Array);
 }
 
 // A string literal whose opening quote is just before `p`. A literal without escapes stays a
@@ -81,11 +72,8 @@ void MetadataTape::openContainer(bool isObject) {
   const uint64_t suffix = text.size() > kPrefixBytes
                               ? json::keyPrefix(text.substr(kPrefixBytes), readable - kPrefixBytes)
                               : 0;
-  SortKey& sortKey = keyRun_.emplace_back();
-  sortKey.prefix = json::keyPrefix(text, readable);
-  sortKey.suffix = suffix;
-  sortKey.node = key;
-  sortKey.size = static_cast<uint32_t>(text.size());
+  keyRun_.push_back(
+      {json::keyPrefix(text, readable), suffix, key, static_cast<uint32_t>(text.size())});
   if (p == end || *p != ':') {
     p = skipWhitespace(p, end);
     if (p == end || *p != ':') return nullptr;
@@ -272,7 +260,9 @@ bool MetadataTape::readValues(uint32_t maxMembers, uint32_t maxItems) {
         continue;
       case '{':
         if (open_.size() >= kMaxMetadataNesting) return false;
-        openContainer(true);
+        open_.push_back(
+            {static_cast<uint32_t>(nodes_.size()), static_cast<uint32_t>(keyRun_.size()), 0, true});
+        push(Kind::Object);
         p = skipWhitespace(p + 1, end);
         if (p != end && *p == '}') {
           ++p;
@@ -284,7 +274,8 @@ bool MetadataTape::readValues(uint32_t maxMembers, uint32_t maxItems) {
         continue;
       case '[':
         if (open_.size() >= kMaxMetadataNesting) return false;
-        openContainer(false);
+        open_.push_back({static_cast<uint32_t>(nodes_.size()), 0, 1, false});
+        push(Kind::Array);
         p = skipWhitespace(p + 1, end);
         if (p != end && *p == ']') {
           ++p;

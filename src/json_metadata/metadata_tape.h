@@ -98,8 +98,6 @@ class MetadataTape {
   const char* readKey(const char* p, const char* end);
   const char* readString(const char* p, const char* end, Kind kind, std::string_view& decoded);
   Node& push(Kind kind);
-  // Opens an object or an array at the next node.
-  void openContainer(bool isObject);
   void closeObject(uint32_t maxMembers);
   void closeArray(uint32_t maxItems);
   void sortKeys(SortKey* keys, size_t count) const;
