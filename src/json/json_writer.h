@@ -69,6 +69,26 @@ inline void putJsonPlainString(std::string_view text, JsonSink& sink) {
   *o++ = '"';
   sink.advanceTo(o);
 }
+// A member's key and its colon, after a comma unless `first`; `plainKey` as for
+// putJsonPlainString. A plain key goes out in one pass of the cursor.
+inline void putJsonMemberKey(std::string_view key, bool plainKey, bool first, JsonSink& sink) {
+  if (!plainKey) {
+    if (!first) sink.put(',');
+    putJsonString(key, sink);
+    sink.put(':');
+    return;
+  }
+  sink.ensure(key.size() + 4);
+  char* o = sink.cursor();
+  *o = ',';
+  o += first ? 0 : 1;
+  *o++ = '"';
+  unicode::copyBytes(o, key.data(), key.size());
+  o += key.size();
+  *o++ = '"';
+  *o++ = ':';
+  sink.advanceTo(o);
+}
 void putJsonDouble(double value, JsonSink& sink);  // the floating form, see below
 void putJsonInteger(int64_t value, JsonSink& sink);
 void putJsonInteger(uint64_t value, JsonSink& sink);

@@ -257,14 +257,8 @@ class TapeRendering {
     forEachMember(node, depth,
                   [&](std::string_view key, uint32_t valueIndex, const std::string* marker,
                       KeyClass keyClass) {
-                    if (!first) sink_.put(',');
+                    json::putJsonMemberKey(key, keyIsPlain(valueIndex, marker), first, sink_);
                     first = false;
-                    if (keyIsPlain(valueIndex, marker)) {
-                      json::putJsonPlainString(key, sink_);
-                    } else {
-                      json::putJsonString(key, sink_);
-                    }
-                    sink_.put(':');
                     memberValue(valueIndex, marker, keyClass, depth + 1);
                   });
     sink_.put('}');

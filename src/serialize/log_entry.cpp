@@ -59,13 +59,8 @@ bool LogEntryWriter::beginMember(std::string_view key, bool plainKey) {
     if (order == 0) return false;
     putFixed(nextFixed_++);
   }
-  separate();
-  if (plainKey) {
-    json::putJsonPlainString(key, sink_);
-  } else {
-    json::putJsonString(key, sink_);
-  }
-  sink_.put(':');
+  json::putJsonMemberKey(key, plainKey, first_, sink_);
+  first_ = false;
   return true;
 }
 
