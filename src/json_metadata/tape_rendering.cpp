@@ -164,7 +164,7 @@ class TapeRendering {
     } else {
       const std::string_view text =
           marker ? std::string_view(*marker) : tape_.text(tape_.node(valueIndex));
-      json::putJsonString(masking::maskRuleView(text, keyClass.rule->spec), sink_);
+      json::putJsonString(masking::maskRuleView(text, keyClass.rule->spec, scratch_), sink_);
     }
     if (raw_) {
       recordRawDifference(maskedBegin,

@@ -55,13 +55,15 @@ void maskDigits(std::string_view head, const config::MaskSpec& spec, std::string
   const uint64_t endHidden = digits - std::min(spec.unmaskEnd, digits - firstHidden);
   if (spec.maskChar.size() == 1) {
     // A one-byte mask keeps the length: the text is copied and its hidden digits overwritten.
+    // Through a raw pointer: a store through the string's own would make every step reload it.
     const size_t start = out.size();
     out.append(head);
+    char* const text = out.data() + start;
     const char mask = spec.maskChar[0];
     uint64_t ordinal = 0;
-    for (size_t i = start; i < out.size(); ++i) {
-      if (!isAsciiDigit(out[i])) continue;
-      if (ordinal >= firstHidden && ordinal < endHidden) out[i] = mask;
+    for (size_t i = 0; i < head.size(); ++i) {
+      if (!isAsciiDigit(text[i])) continue;
+      if (ordinal >= firstHidden && ordinal < endHidden) text[i] = mask;
       ++ordinal;
     }
     return;
@@ -85,7 +87,16 @@ void maskDigits(std::string_view head, const config::MaskSpec& spec, std::string
 }  // namespace
 
 std::string applyMaskSpec(std::string_view value, const config::MaskSpec& spec) {
-  if (spec.redact) return std::string(kRedacted);
+  std::string out;
+  appendMaskSpec(value, spec, out);
+  return out;
+}
+
+void appendMaskSpec(std::string_view value, const config::MaskSpec& spec, std::string& out) {
+  if (spec.redact) {
+    out.append(kRedacted);
+    return;
+  }
   std::string_view head = value;
   std::string_view tail;
   if (spec.keepAfter) {
@@ -95,14 +106,12 @@ std::string applyMaskSpec(std::string_view value, const config::MaskSpec& spec) 
       tail = value.substr(marker);
     }
   }
-  std::string out;
   if (spec.scope && *spec.scope == "digits") {
     maskDigits(head, spec, out);
   } else {
     maskRun(head, spec, out);
   }
   out.append(tail);
-  return out;
 }
 
 }  // namespace tv::masking

@@ -10,5 +10,7 @@
 namespace tv::masking {
 
 std::string applyMaskSpec(std::string_view value, const config::MaskSpec& spec);
+// The same appended to `out`, which keeps its buffer from call to call.
+void appendMaskSpec(std::string_view value, const config::MaskSpec& spec, std::string& out);
 
 }  // namespace tv::masking

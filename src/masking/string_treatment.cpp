@@ -52,9 +52,16 @@ std::string maskRuleValue(std::string text, const config::MaskSpec& spec) {
   return applyMaskSpec(text, spec);
 }
 
-std::string maskRuleView(std::string_view text, const config::MaskSpec& spec) {
-  if (!mayHoldAnsiEscape(text)) return applyMaskSpec(text, spec);
-  return maskRuleValue(std::string(text), spec);
+std::string_view maskRuleView(std::string_view text, const config::MaskSpec& spec,
+                              StringScratch& scratch) {
+  if (mayHoldAnsiEscape(text)) {
+    scratch.current.assign(text);
+    stripAnsiEscapes(scratch.current);
+    text = scratch.current;
+  }
+  scratch.spare.clear();
+  appendMaskSpec(text, spec, scratch.spare);
+  return scratch.spare;
 }
 
 }  // namespace tv::masking

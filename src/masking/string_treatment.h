@@ -48,7 +48,9 @@ std::string_view processStringView(std::string_view text, const MaskingContext& 
 // A string value under a masking-rule key: escapes removed, then the rule's MaskSpec; no cut and
 // no redaction pattern. (A non-string value under such a key is written as kRedacted.)
 std::string maskRuleValue(std::string text, const config::MaskSpec& spec);
-// maskRuleValue for a text the caller cannot change; copied only when it may hold an escape.
-std::string maskRuleView(std::string_view text, const config::MaskSpec& spec);
+// maskRuleValue for a text the caller cannot change, made in `scratch` (so without an
+// allocation once its buffers have grown) and valid until its next use.
+std::string_view maskRuleView(std::string_view text, const config::MaskSpec& spec,
+                              StringScratch& scratch);
 
 }  // namespace tv::masking

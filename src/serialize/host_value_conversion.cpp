@@ -209,7 +209,7 @@ class HostValueWalk {
       case Treatment::MaskByRule: {
         auto text = host_.stringValue(*value);
         if (!text) return fail(text.error());
-        json::putJsonString(masking::maskRuleView(*text, keyClass.rule->spec), sink());
+        json::putJsonString(masking::maskRuleView(*text, keyClass.rule->spec, scratch_), sink());
         return {};
       }
       case Treatment::MarkDepth:

@@ -62,6 +62,10 @@ TEST(MaskRuleValue, StripsEscapesThenMasksWithoutCutOrRedaction) {
   spec.unmaskEnd = 4;
   spec.maskChar = "#";
   EXPECT_EQ(maskRuleValue("\x1b[31m4111222233334444\x1b[0m", spec), "############4444");
+  // The view form gives the same through one scratch, call after call.
+  StringScratch scratch;
+  EXPECT_EQ(maskRuleView("\x1b[31m4111222233334444\x1b[0m", spec, scratch), "############4444");
+  EXPECT_EQ(maskRuleView("12345", spec, scratch), "#2345");
 }
 
 }  // namespace
