@@ -133,6 +133,11 @@ const median = (values) => {
   return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
 };
 
+// Per workload and contender, the time per call of every round. The summary's ratios are
+// medians of the ratios within a round: both sides are measured close together, so a change
+// of the machine's speed during the run (other tenants, clock changes) moves both.
+const roundTimes = {};
+
 function benchWorkload(name, metadata) {
   const fns = contenders(metadata);
   const names = Object.keys(fns);
@@ -148,6 +153,7 @@ function benchWorkload(name, metadata) {
       samples[n].ratio.push(measured[n] / measured[floor]);
     }
   }
+  roundTimes[name] = Object.fromEntries(names.map((n) => [n, samples[n].ns]));
   return names.map((n) => ({ workload: name, contender: n, nsPerCall: median(samples[n].ns), ratioToStringify: median(samples[n].ratio) }));
 }
 
@@ -181,21 +187,22 @@ function main() {
     if (only.length && !only.includes(name)) continue;
     rows.push(...benchWorkload(name, metadata));
   }
-  const nsOf = (workload, contender) => rows.find((r) => r.workload === workload && r.contender === contender)?.nsPerCall;
-  const ratioTo = (workload, contender, base) => {
-    const a = nsOf(workload, contender);
-    const b = nsOf(workload, base);
-    return a !== undefined && b !== undefined ? a / b : undefined;
+  // The median over the rounds of `combine` applied to the named contenders' times in a round.
+  const perRound = (workload, contenders, combine) => {
+    const times = contenders.map((c) => roundTimes[workload]?.[c]);
+    if (times.some((t) => t === undefined)) return undefined;
+    return median(times[0].map((_, round) => combine(...times.map((t) => t[round]))));
   };
+  const ratioTo = (workload, contender, base) => perRound(workload, [contender, base], (a, b) => a / b);
   // The least dual/single could be: the single call plus what the host alone charges for
   // turning its string into the dual object, in a loop of bare results or right after a
   // single call.
-  const dualFloor = (workload, after = '') => {
-    const single = nsOf(workload, 'fastSerializeFromJson');
-    const object = nsOf(workload, `host: ${after}dual object${after ? '' : ' result'}`);
-    const string = nsOf(workload, `host: ${after}string${after ? '' : ' result'}`);
-    return object === undefined ? undefined : (single + object - string) / single;
-  };
+  const dualFloor = (workload, after = '') =>
+    perRound(
+      workload,
+      ['fastSerializeFromJson', `host: ${after}dual object${after ? '' : ' result'}`, `host: ${after}string${after ? '' : ' result'}`],
+      (single, object, string) => (single + object - string) / single,
+    );
   console.log(`${'workload'.padEnd(10)} ${'contender'.padEnd(36)} ${'ns/call'.padStart(11)} ${'x stringify'.padStart(12)}`);
   for (const r of rows) {
     console.log(`${r.workload.padEnd(10)} ${r.contender.padEnd(36)} ${r.nsPerCall.toFixed(0).padStart(11)} ${r.ratioToStringify.toFixed(2).padStart(12)}`);
