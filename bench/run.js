@@ -167,12 +167,15 @@ function cppBenchmarks() {
   }
   const rows = [];
   for (const program of programs.sort()) {
-    const output = execFileSync(path.join(buildDir, program), ['--benchmark_format=json', '--benchmark_min_time=0.05'], {
-      encoding: 'utf8',
-      maxBuffer: 64 * 1024 * 1024,
-    });
+    // The median of five repetitions: a short run can land on a slow moment of a shared machine.
+    const output = execFileSync(
+      path.join(buildDir, program),
+      ['--benchmark_format=json', '--benchmark_min_time=0.05', '--benchmark_repetitions=5', '--benchmark_report_aggregates_only=true'],
+      { encoding: 'utf8', maxBuffer: 64 * 1024 * 1024 },
+    );
     for (const b of JSON.parse(output).benchmarks) {
-      rows.push({ program, name: b.name, nsPerIteration: b.time_unit === 'ns' ? b.cpu_time : b.cpu_time * { us: 1e3, ms: 1e6, s: 1e9 }[b.time_unit], bytesPerSecond: b.bytes_per_second, itemsPerSecond: b.items_per_second, error: b.error_message });
+      if (b.aggregate_name !== undefined && b.aggregate_name !== 'median') continue;
+      rows.push({ program, name: b.run_name ?? b.name, nsPerIteration: b.time_unit === 'ns' ? b.cpu_time : b.cpu_time * { us: 1e3, ms: 1e6, s: 1e9 }[b.time_unit], bytesPerSecond: b.bytes_per_second, itemsPerSecond: b.items_per_second, error: b.error_message });
     }
   }
   console.log(`\n${'C++ microbenchmark'.padEnd(64)} ${'ns/iter'.padStart(12)}`);
