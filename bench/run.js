@@ -173,7 +173,8 @@ function cppBenchmarks() {
       ['--benchmark_format=json', '--benchmark_min_time=0.05', '--benchmark_repetitions=5', '--benchmark_report_aggregates_only=true'],
       { encoding: 'utf8', maxBuffer: 64 * 1024 * 1024 },
     );
-    for (const b of JSON.parse(output).benchmarks) {
+    // The spread of a counter that never varies is written as NaN, which JSON does not have.
+    for (const b of JSON.parse(output.replace(/:\s*-?(?:nan|inf)\b/gi, ': null')).benchmarks) {
       if (b.aggregate_name !== undefined && b.aggregate_name !== 'median') continue;
       rows.push({ program, name: b.run_name ?? b.name, nsPerIteration: b.time_unit === 'ns' ? b.cpu_time : b.cpu_time * { us: 1e3, ms: 1e6, s: 1e9 }[b.time_unit], bytesPerSecond: b.bytes_per_second, itemsPerSecond: b.items_per_second, error: b.error_message });
     }
