@@ -25,11 +25,15 @@ const reference = createReference(config);
 
 // The bare add-on that shows what the host charges for our results, built beside ours by
 // `node tools/build.js --bench`; its rows are left out when it is missing.
-function loadHostFloor() {
-  const file = path.resolve(__dirname, '..', process.env.TV_ADDON_BUILD_DIR || 'build', 'host_floor.node');
+function loadBenchAddon(name) {
+  const file = path.resolve(__dirname, '..', process.env.TV_ADDON_BUILD_DIR || 'build', `${name}.node`);
   return fs.existsSync(file) ? require(file) : undefined;
 }
-const hostFloor = loadHostFloor();
+const hostFloor = loadBenchAddon('host_floor');
+// Our add-on built so that its dual call hands back the masked text instead of the object,
+// with the benchmark configuration: the dual call's own work apart from the host's object.
+const dualText = loadBenchAddon('tambervelle_native_dual_text');
+if (dualText && !dualText.configureNative(JSON.stringify(config))) throw new Error('configureNative refused the benchmark configuration');
 const { level, message, service, timestamp } = entry;
 
 function peers() {
@@ -86,6 +90,9 @@ function hostFloorContenders(dual, metadata, json) {
       addon.fastSerializeFromJson(level, message, timestamp, service, json);
       return hostFloor.dualResult();
     },
+    ...(dualText && {
+      'dual call without its object': () => dualText.fastSerializeFromJsonDual(level, message, timestamp, service, json),
+    }),
   };
 }
 
@@ -99,6 +106,7 @@ function checkAgreement() {
     agree(addon.fastSerialize(level, message, timestamp, service, metadata), fromObject, 'fastSerialize');
     agree(addon.fastSerializeFromJson(level, message, timestamp, service, json), fromText, 'fastSerializeFromJson');
     agree(addon.fastSerializeFromJsonDual(level, message, timestamp, service, json).masked, fromText, 'fastSerializeFromJsonDual');
+    if (dualText) agree(dualText.fastSerializeFromJsonDual(level, message, timestamp, service, json), fromText, 'the dual call without its object');
   }
 }
 
@@ -222,6 +230,13 @@ function main() {
       dualVsSingle: ratioTo(w, 'fastSerializeFromJsonDual', 'fastSerializeFromJson'),
       dualVsSingleFloor: dualFloor(w),
       dualVsSingleFloorAfterCall: dualFloor(w, 'single call, then '),
+      // The dual call with its own work taken out: the single call and the host's object as
+      // the dual call makes it.
+      dualVsSingleFloorInCall: perRound(
+        w,
+        ['fastSerializeFromJsonDual', 'dual call without its object', 'fastSerializeFromJson'],
+        (dual, withoutObject, single) => (dual - (withoutObject - single)) / single,
+      ),
     };
     // The goals: from JSON text a multiple of the reference's speed and a fraction of the
     // unmasked JSON.stringify, from an object a fraction of the reference, the dual call at most
@@ -237,7 +252,7 @@ function main() {
     return figures;
   });
   const mark = (ok) => (ok === undefined ? ' ' : ok ? ' ' : '!');
-  console.log('\nworkload   reference/fromJson  fromJson/stringify  fastSerialize/reference  dual/single  host floor  after a call  fastSerialize floor   (! = goal missed)');
+  console.log('\nworkload   reference/fromJson  fromJson/stringify  fastSerialize/reference  dual/single  host floor  after a call  in the call  fastSerialize floor   (! = goal missed)');
   for (const s of summary) {
     console.log(
       `${s.workload.padEnd(10)} ${s.fromJsonVsReference.toFixed(2).padStart(17)}${mark(s.met.fromJsonVsReference)}` +
@@ -246,6 +261,7 @@ function main() {
         ` ${s.dualVsSingle.toFixed(2).padStart(11)}${mark(s.met.dualVsSingle)}` +
         ` ${s.dualVsSingleFloor === undefined ? '        -' : s.dualVsSingleFloor.toFixed(2).padStart(10)}` +
         ` ${s.dualVsSingleFloorAfterCall === undefined ? '          -' : s.dualVsSingleFloorAfterCall.toFixed(2).padStart(13)}` +
+        ` ${s.dualVsSingleFloorInCall === undefined ? '          -' : s.dualVsSingleFloorInCall.toFixed(2).padStart(12)}` +
         ` ${s.fastSerializeFloor === undefined ? '                  -' : s.fastSerializeFloor.toFixed(2).padStart(20)}`,
     );
   }

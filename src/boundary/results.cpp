@@ -59,6 +59,10 @@ CallResult<napi_value> returnDualTexts(napi_env env, std::string_view masked,
   auto rawValue = sameText ? maskedValue : returnText(env, raw);
   if (!rawValue) return fail(rawValue.error());
   texts[1] = *rawValue;
+#ifdef TV_DUAL_RESULT_AS_TEXT
+  // The benchmark's build: everything but the object, to tell the two costs apart.
+  return texts[0];
+#endif
 
   napi_value factory = nullptr;
   napi_value receiver = nullptr;

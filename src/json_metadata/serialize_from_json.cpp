@@ -72,18 +72,21 @@ std::string_view serializeFromJson(std::string_view level, std::string_view mess
 DualTexts serializeFromJsonDual(std::string_view level, std::string_view message, double timestamp,
                                 std::string_view service, std::string_view metadataText,
                                 const masking::MaskingContext& context) {
+  // One object returned on every path, so it is made where the caller wants it: a copy made
+  // at the return reads it back in wider pieces than it was written in, and stalls on that.
+  DualTexts texts{kInvalidMetadataText, std::nullopt};
   CallBuffers& buffers = callBuffers();
   std::string& masked = buffers.dualMasked;
   const size_t room = entryRoom(level, message, service, metadataText);
   prepareEntryBuffer(masked, room);
-  if (!readTape(buffers.tape, metadataText)) return {kInvalidMetadataText, std::nullopt};
+  if (!readTape(buffers.tape, metadataText)) return texts;
   // Read and limited once, and written once: the raw text is the masked one with the values
   // the masking changed written as the raw rendering writes them.
   RawDifferences& differences = buffers.rawDifferences;
   differences.clear();
   writeTapeEntry(level, message, timestamp, service, buffers.tape, context, buffers.keyClasses,
                  buffers.scratch, masked, &differences, &buffers.rendering);
-  DualTexts texts{masked, std::nullopt};
+  texts.masked = masked;
   if (!differences.spans.empty()) {
     prepareEntryBuffer(buffers.dualRaw, room);
     assembleRawText(masked, differences, buffers.dualRaw);
