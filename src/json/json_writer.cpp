@@ -469,6 +469,25 @@ void putJsonString(std::string_view text, JsonSink& sink) {
   putString(text, sink);
 }
 
+// Whole words are tested, overlapping where the text is not a multiple of their size: a byte
+// seen twice changes no answer.
+bool isPlainJsonString(std::string_view text) {
+  const char* p = text.data();
+  const size_t n = text.size();
+  if (n >= 8) {
+    uint64_t hits = escapeFlags(unicode::loadWord64(p + n - 8));
+    for (size_t i = 0; i + 8 <= n; i += 8) hits |= escapeFlags(unicode::loadWord64(p + i));
+    return hits == 0;
+  }
+  if (n >= 4) {
+    return escapeFlags(unicode::loadWord32(p) | unicode::loadWord32(p + n - 4) << 32) == 0;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    if (needsEscape(static_cast<unsigned char>(p[i]))) return false;
+  }
+  return true;
+}
+
 void putJsonDouble(double value, JsonSink& sink) {
   putDouble(value, sink);
 }

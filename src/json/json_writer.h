@@ -58,6 +58,8 @@ class JsonSink {
 // The pieces of the compact text, appended at the sink's cursor.
 void putJsonValue(const JsonValue& value, JsonSink& sink);  // never recurses per nesting level
 void putJsonString(std::string_view text, JsonSink& sink);  // quotes and escapes included
+// Whether `text` holds no byte that needs an escape (no '"', no '\\', no byte below 0x20).
+bool isPlainJsonString(std::string_view text);
 // putJsonString for a text known to hold no byte that needs an escape (no '"', no '\\', no
 // byte below 0x20): the quotes around a copy, without the scan.
 inline void putJsonPlainString(std::string_view text, JsonSink& sink) {

@@ -5,16 +5,24 @@
 
 namespace tv::masking {
 
+namespace {
+
+// `text` without its escape sequences: itself when it holds none, otherwise a stripped copy in
+// `room`.
+std::string_view withoutAnsiEscapes(std::string_view text, std::string& room) {
+  if (!mayHoldAnsiEscape(text)) return text;
+  room.assign(text);
+  stripAnsiEscapes(room);
+  return room;
+}
+
+}  // namespace
+
 // Redacting before the cut keeps a secret that straddles the cut point from escaping its
 // pattern half shown, and keeps the result within maxStringLength (when it is at least 3).
 std::string_view processStringView(std::string_view text, const MaskingContext& context,
                                    StringScratch& scratch) {
-  std::string_view current = text;
-  if (mayHoldAnsiEscape(text)) {
-    scratch.current.assign(text);
-    stripAnsiEscapes(scratch.current);
-    current = scratch.current;
-  }
+  std::string_view current = withoutAnsiEscapes(text, scratch.current);
   if (context.sanitize() && !context.redactRegexes.empty()) {
     // Each pattern reads the previous output; a text that no pattern matches is not copied.
     // One pass tells the patterns that cannot match the text; once a replacement has changed
@@ -54,13 +62,9 @@ std::string maskRuleValue(std::string text, const config::MaskSpec& spec) {
 
 std::string_view maskRuleView(std::string_view text, const config::MaskSpec& spec,
                               StringScratch& scratch) {
-  if (mayHoldAnsiEscape(text)) {
-    scratch.current.assign(text);
-    stripAnsiEscapes(scratch.current);
-    text = scratch.current;
-  }
+  const std::string_view stripped = withoutAnsiEscapes(text, scratch.current);
   scratch.spare.clear();
-  appendMaskSpec(text, spec, scratch.spare);
+  appendMaskSpec(stripped, spec, scratch.spare);
   return scratch.spare;
 }
 

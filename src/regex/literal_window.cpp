@@ -15,7 +15,8 @@ bool isContinuation(unsigned char c) {
 
 // The masks of the 64 bytes from `base`, with no bit past the end of the text. A block that
 // runs past the end is read as the text's last 64 bytes, shifted; a text shorter than a
-// block is copied, zero-padded.
+// block is copied to the end of a zeroed block and shifted the same way, so that the zeros
+// (which a zero-byte needle or start byte would match) are shifted out.
 template <typename Masks>
 auto masksAt(std::string_view text, size_t base, Masks masks) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
@@ -25,8 +26,9 @@ auto masksAt(std::string_view text, size_t base, Masks masks) {
     return masks(bytes + size - kMaskBytes, base >= size ? kMaskBytes : base - (size - kMaskBytes));
   }
   unsigned char padded[kMaskBytes] = {};
-  if (base < size) std::memcpy(padded, bytes + base, size - base);
-  return masks(padded, base < size ? size_t{0} : kMaskBytes);
+  const size_t left = base < size ? size - base : 0;
+  if (left > 0) std::memcpy(padded + kMaskBytes - left, bytes + base, left);
+  return masks(padded, kMaskBytes - left);
 }
 
 uint64_t dropLow(uint64_t mask, size_t count) {
@@ -90,6 +92,17 @@ uint64_t LiteralWindow::windowOf(uint64_t needles, uint64_t nextNeedles, size_t 
   return low;
 }
 
+// The needles of the 64 bytes from `base`, as masksAt reads them.
+template <bool kVector>
+NeedleMasks LiteralWindow::needlesAt(std::string_view text, size_t base) const {
+  if (base >= text.size()) return {};  // past the end: nothing to read
+  return masksAt(text, base, [&](const unsigned char* block, size_t skip) {
+    const NeedleMasks masks =
+        kVector ? needleMasks(block, needle_) : needleMasksScalar(block, needle_);
+    return NeedleMasks{dropLow(masks.equal, skip), dropLow(masks.nonAscii, skip)};
+  });
+}
+
 // A match that begins at p holds the needle at some p + k, nearest_ <= k <= farthest_: the
 // candidates of a block are the start bytes in its window. farthest_ < 64, so the next
 // block's needles complete a block's window.
@@ -97,15 +110,7 @@ template <bool kVector>
 size_t LiteralWindow::find(std::string_view text, size_t pos, const StartSet& starts,
                            Cursor& cursor) const {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const auto needles = [&](size_t base) {
-    if (base >= text.size()) return NeedleMasks{};  // past the end: nothing to read
-    return masksAt(text, base, [&](const unsigned char* block, size_t skip) {
-      const NeedleMasks masks =
-          kVector ? needleMasks(block, needle_) : needleMasksScalar(block, needle_);
-      // Zero bytes padded in, or bytes before `base`, are shifted out.
-      return NeedleMasks{dropLow(masks.equal, skip), dropLow(masks.nonAscii, skip)};
-    });
-  };
+  const auto needles = [&](size_t base) { return needlesAt<kVector>(text, base); };
   const auto members = [&](size_t base) {
     return masksAt(text, base, [&](const unsigned char* block, size_t skip) {
       return dropLow(kVector ? starts.membersIn(block) : membersScalar(block, starts), skip);
@@ -153,20 +158,14 @@ template <bool kVector>
 size_t LiteralWindow::findRun(std::string_view text, size_t pos, Cursor& cursor) const {
   if (cursor.needle != SIZE_MAX && pos >= cursor.runBegin && pos <= cursor.needle) return pos;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const auto needles = [&](size_t base) {
-    return masksAt(text, base, [&](const unsigned char* block, size_t skip) {
-      const NeedleMasks masks =
-          kVector ? needleMasks(block, needle_) : needleMasksScalar(block, needle_);
-      return dropLow(masks.equal, skip);
-    });
-  };
+  const auto needles = [&](size_t base) { return needlesAt<kVector>(text, base).equal; };
   size_t base = pos;
   uint64_t left;
   if (cursor.base != SIZE_MAX && pos >= cursor.base && pos - cursor.base < kMaskBytes) {
     base = cursor.base;
     left = cursor.candidates & (~uint64_t{0} << (pos - cursor.base));
   } else {
-    left = pos < text.size() ? needles(pos) : 0;
+    left = needles(pos);
     cursor.base = pos;
     cursor.candidates = left;
   }
@@ -178,7 +177,6 @@ size_t LiteralWindow::findRun(std::string_view text, size_t pos, Cursor& cursor)
     cursor.candidates = left;
   }
   const size_t needle = base + static_cast<size_t>(std::countr_zero(left));
-  if (needle >= text.size()) return std::string_view::npos;  // a zero byte padded in
   size_t at = needle;
   while (at > pos && runBytes_[bytes[at - 1]]) --at;
   while (at > pos && isContinuation(bytes[at])) --at;

@@ -55,6 +55,8 @@ class LiteralWindow {
   size_t find(std::string_view text, size_t pos, const StartSet& starts, Cursor& cursor) const;
   template <bool kVector>
   size_t findRun(std::string_view text, size_t pos, Cursor& cursor) const;
+  template <bool kVector>
+  NeedleMasks needlesAt(std::string_view text, size_t base) const;
   uint64_t windowOf(uint64_t needles, uint64_t nextNeedles, size_t farthest) const;
 
   bool usable_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "json/json_writer.h"
 #include "json/key_prefix.h"
 #include "masking/size_limits.h"
 #include "unicode/byte_words.h"
@@ -23,39 +24,6 @@ void releaseIfLarge(Buffer& buffer, size_t used) {
   if (room > kAlwaysKeptBytes && (room > kMostKeptBytes || room > 4 * used * kItem)) {
     Buffer().swap(buffer);
   }
-}
-
-// High bits in the bytes of `word` that JSON text holds only escaped ('"', '\\', below 0x20),
-// and perhaps in bytes above one of them (a borrow runs upwards): nonzero exactly when the word
-// holds such a byte.
-inline uint64_t escapedBytes(uint64_t word) {
-  using unicode::kHighBits;
-  using unicode::kLowBits;
-  const uint64_t quote = word ^ (kLowBits * '"');
-  const uint64_t backslash = word ^ (kLowBits * '\\');
-  return (((word - kLowBits * 0x20) & ~word) | ((quote - kLowBits) & ~quote) |
-          ((backslash - kLowBits) & ~backslash)) &
-         kHighBits;
-}
-
-// Whether `key` is written between its quotes as it is. Whole words are tested, overlapping
-// where the key is not a multiple of their size: a byte seen twice changes no answer.
-bool isPlainKey(std::string_view key) {
-  const char* p = key.data();
-  const size_t n = key.size();
-  if (n >= 8) {
-    uint64_t hits = escapedBytes(unicode::loadWord64(p + n - 8));
-    for (size_t i = 0; i + 8 <= n; i += 8) hits |= escapedBytes(unicode::loadWord64(p + i));
-    return hits == 0;
-  }
-  if (n >= 4) {
-    return escapedBytes(unicode::loadWord32(p) | unicode::loadWord32(p + n - 4) << 32) == 0;
-  }
-  for (size_t i = 0; i < n; ++i) {
-    const auto byte = static_cast<unsigned char>(p[i]);
-    if (byte < 0x20 || byte == '"' || byte == '\\') return false;
-  }
-  return true;
 }
 
 EntryBufferSet& threadBuffers() {
@@ -109,7 +77,7 @@ void MetadataWriter::beginMember(const OpenObject& object, std::string_view key)
   Member member{0, textBegin, textBegin, 0, 0, static_cast<uint32_t>(key.size()), false, true};
   if (object.isMetadata) {
     sink.put(key);
-    member.plainKey = isPlainKey(key);
+    member.plainKey = json::isPlainJsonString(key);
   } else {
     json::putJsonString(key, sink);
     // Written as it is, between its quotes.
