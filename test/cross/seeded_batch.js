@@ -51,7 +51,9 @@ function randomNumber(rng) {
   switch (rng.below(6)) {
     case 0: return rng.below(2_000_001) - 1_000_000;
     case 1: return (rng.below(2_000_001) - 1_000_000) / 1000;
-    case 2: return rng.next() * 10 ** (rng.below(40) - 20);
+    // From the text "1e<k>": `10 ** k` is inexact for some negative k in older V8 releases,
+    // which would make the same binary give different batches on different engines.
+    case 2: return rng.next() * Number(`1e${rng.below(40) - 20}`);
     case 3: return rng.pick([0, -0, 2 ** 53, -(2 ** 63), 1e21, 5e-324, 1.7976931348623157e308]);
     case 4: return rng.pick([NaN, Infinity, -Infinity]);
     default: return rng.next();
