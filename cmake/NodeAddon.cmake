@@ -5,6 +5,8 @@
 #   links an import library made from node-api-headers' def file that names node.exe, which is
 #   delay-loaded and resolved to the running executable (src/windows/host_delay_load.cpp).
 # - Only napi_register_module_v1 is exported; release builds are stripped (TV_STRIP).
+# - On ELF targets the module is linked never to be unloaded (-z nodelete): the installed
+#   configuration must outlive the environments that loaded it (src/boundary/module_pin.h).
 
 set(NODE_API_DEF_FILE "${NODE_API_INCLUDE_DIR}/../def/node_api.def" CACHE FILEPATH
     "Node-API def file (from the node-api-headers package), for the Windows import library")
@@ -77,6 +79,7 @@ function(tv_node_addon target)
   else()
     target_link_options(${target} PRIVATE
       "-Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/addon.map"
+      -Wl,-z,nodelete
       $<$<PLATFORM_ID:Linux>:-Wl,--as-needed>
       $<${strip}:-s>)
   endif()

@@ -10,6 +10,7 @@
 #include "boundary/call_error.h"
 #include "boundary/callbacks.h"
 #include "boundary/guarded_callback.h"
+#include "boundary/module_pin.h"
 #include "boundary/throw_call_error.h"
 
 #ifdef TV_ALLOCATION_FAILURE_HOOK
@@ -62,6 +63,7 @@ void registerExport(napi_env env, napi_value exports, const ExportRow& row) {
 }  // namespace
 
 extern "C" NAPI_MODULE_EXPORT napi_value napi_register_module_v1(napi_env env, napi_value exports) {
+  pinModuleForProcess();
   try {
     for (const ExportRow& row : kExportTable) registerExport(env, exports, row);
 #ifdef TV_ALLOCATION_FAILURE_HOOK

@@ -38,7 +38,9 @@ const RENDERINGS = {
 const serializerScript = `
   const { workerData, parentPort } = require('node:worker_threads');
   const addon = require(workerData.addonHelper);
-  const start = new Int32Array(workerData.start);
+  const [start, loaded] = [0, 1].map((i) => new Int32Array(workerData.gates, i * 4, 1));
+  Atomics.add(loaded, 0, 1);
+  Atomics.notify(loaded, 0);
   Atomics.wait(start, 0, 0);
   const metadata = workerData.metadata;
   const json = JSON.stringify(metadata);
@@ -73,7 +75,9 @@ const serializerScript = `
 const racerScript = `
   const { workerData, parentPort } = require('node:worker_threads');
   const addon = require(workerData.addonHelper);
-  const start = new Int32Array(workerData.start);
+  const [start, loaded] = [0, 1].map((i) => new Int32Array(workerData.gates, i * 4, 1));
+  Atomics.add(loaded, 0, 1);
+  Atomics.notify(loaded, 0);
   Atomics.wait(start, 0, 0);
   const answers = { malformed: 0, installed: null, confirmations: 0, refusals: 0 };
   // Unreadable texts never install anything, however often they are tried.
@@ -90,6 +94,7 @@ const racerScript = `
   parentPort.postMessage(answers);
 `;
 
+// The gates: [0] opens the start, [1] counts the workers that have loaded the add-on.
 function run(script, workerData) {
   const worker = new Worker(script, { eval: true, workerData: { addonHelper, ...workerData } });
   return new Promise((resolve, reject) => {
@@ -102,14 +107,22 @@ function run(script, workerData) {
 }
 
 test('serializers on four threads while two threads race to install a configuration', async () => {
-  const start = new SharedArrayBuffer(4);
+  const gates = new SharedArrayBuffer(8);
   const serializers = Array.from({ length: SERIALIZERS }, () =>
-    run(serializerScript, { start, calls: CALLS_PER_SERIALIZER, metadata: METADATA }));
-  const racers = CANDIDATES.map((text) => run(racerScript, { start, text }));
-  // Let every worker reach the gate, then release them together.
-  await new Promise((resolve) => setTimeout(resolve, 200));
-  Atomics.store(new Int32Array(start), 0, 1);
-  Atomics.notify(new Int32Array(start), 0);
+    run(serializerScript, { gates, calls: CALLS_PER_SERIALIZER, metadata: METADATA }));
+  const racers = CANDIDATES.map((text) => run(racerScript, { gates, text }));
+  // Release every worker together, once all of them have loaded the add-on: none can then
+  // finish and leave before the others have started.
+  const [start, loaded] = [0, 1].map((i) => new Int32Array(gates, i * 4, 1));
+  const workers = SERIALIZERS + CANDIDATES.length;
+  let failure = null;
+  for (const worker of [...serializers, ...racers]) worker.catch((error) => (failure ??= error));
+  while (Atomics.load(loaded, 0) < workers) {
+    if (failure) throw failure;
+    await new Promise((resolve) => setTimeout(resolve, 5));
+  }
+  Atomics.store(start, 0, 1);
+  Atomics.notify(start, 0);
 
   const racerAnswers = await Promise.all(racers);
   for (const answers of racerAnswers) {
