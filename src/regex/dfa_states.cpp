@@ -60,7 +60,11 @@ DfaStepper::DfaStepper(const Program& program, bool leftmostFirst)
     : program_(program),
       leftmostFirst_(leftmostFirst),
       closed_(program.insts.size(), 0),
-      added_(program.insts.size(), 0) {}
+      added_(program.insts.size(), 0) {
+  // A close() starts from at most every state and pushes at most two more per state it
+  // expands: the stack never grows past this, and bytes() stays what it is.
+  stack_.reserve(3 * program.insts.size());
+}
 
 DfaKey DfaStepper::initial(Context context) const {
   DfaKey key{{}, context, false};

@@ -77,6 +77,11 @@ class DfaStepper {
   // About one unit per NFA state visited since construction.
   size_t work() const { return work_; }
 
+  // The bytes of its scratch, by capacity.
+  size_t bytes() const {
+    return (closed_.capacity() + added_.capacity() + stack_.capacity()) * sizeof(uint32_t);
+  }
+
  private:
   void add(std::vector<uint32_t>& states, uint32_t pc);
 

@@ -1,7 +1,7 @@
 #include "regex/engines.h"
 
 #include "regex/backtracker.h"
-#include "regex/lazy_dfa.h"
+#include "regex/lazy_dfa_cache.h"
 #include "regex/pike_vm.h"
 
 namespace tv::regex {

@@ -28,7 +28,7 @@ std::optional<Match> searchWith(Engine engine, const Program& program, std::stri
                                 size_t from, SearchOptions options);
 
 // The span DFAs' answer (span_dfa.h), or where the pattern has none, the lazy DFAs'
-// (lazy_dfa.h); Unknown when they give up. `from` is at most the text length.
+// (lazy_dfa_cache.h); Unknown when they give up. `from` is at most the text length.
 SpanSearch dfaFindSpan(const Program& program, std::string_view text, size_t from);
 SpanDfa::Answer dfaHasMatch(const Program& program, std::string_view text, size_t from);
 

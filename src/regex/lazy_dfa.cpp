@@ -10,28 +10,32 @@ namespace {
 
 constexpr uint32_t kNoRow = UINT32_MAX;
 constexpr size_t kNoClearYet = SIZE_MAX;
-// What a cached state costs besides its NFA states: the key, its place in the map, the lists.
-constexpr size_t kStateOverhead = sizeof(DfaKey) + 64;
+// The index is kept at most half full, so that a probe meets an empty slot within a few steps.
+constexpr size_t kMinIndexSlots = 16;
 
-// Room for `extra` more items, growing by doubling as push_back would.
 template <typename T>
-void makeRoom(std::vector<T>& items, size_t extra) {
-  if (items.capacity() - items.size() < extra) {
-    items.reserve(std::max(items.size() + extra, 2 * items.capacity()));
-  }
+size_t capacityBytes(const std::vector<T>& items) {
+  return items.capacity() * sizeof(T);
+}
+
+size_t hashOf(Context context, bool matched, const uint32_t* states, size_t count) {
+  uint64_t hash = (uint64_t{context} << 1 | matched) * 0x9E3779B97F4A7C15ull;
+  for (size_t i = 0; i < count; ++i) hash = (hash ^ states[i]) * 0x100000001B3ull;
+  return static_cast<size_t>(hash ^ (hash >> 29));
+}
+
+size_t hashOf(const DfaKey& key) {
+  return hashOf(key.context, key.matched, key.states.data(), key.states.size());
 }
 
 }  // namespace
 
-size_t LazyDfa::KeyHash::operator()(const DfaKey& key) const {
-  uint64_t hash = (uint64_t{key.context} << 1 | key.matched) * 0x9E3779B97F4A7C15ull;
-  for (uint32_t state : key.states) hash = (hash ^ state) * 0x100000001B3ull;
-  return static_cast<size_t>(hash ^ (hash >> 29));
-}
-
-LazyDfa::LazyDfa(const Program& program, SpanDfa::Kind kind, LazyDfaLimits limits)
+LazyDfa::LazyDfa(const Program& program, SpanDfa::Kind kind, LazyDfaLimits limits,
+                 LazyDfaMemory* memory)
     : program_(program),
       limits_(limits),
+      ownMemory_(memory ? nullptr : std::make_unique<LazyDfaMemory>(limits.cacheBytes)),
+      memory_(memory ? memory : ownMemory_.get()),
       stepper_(program, kind == SpanDfa::Kind::FindEnd),
       alphabet_(DfaAlphabet::of(program)),
       groups_(groupColumns(program, alphabet_)),
@@ -41,53 +45,130 @@ LazyDfa::LazyDfa(const Program& program, SpanDfa::Kind kind, LazyDfaLimits limit
     for (uint32_t column : groups_[g].columns) groupOf_[column] = static_cast<uint8_t>(g);
   }
   std::fill(std::begin(initial_), std::end(initial_), kNoRow);
+  // A state holds each NFA state at most once, so the scratch never grows past this.
+  key_.states.reserve(program.insts.size());
+  consuming_.reserve(program.insts.size());
+  fixedBytes_ = sizeof(LazyDfa) + stepper_.bytes() + alphabet_.bytes() + capacityBytes(groups_) +
+                capacityBytes(groupOf_) + capacityBytes(key_.states) + capacityBytes(consuming_);
+  for (const ColumnGroup& group : groups_) fixedBytes_ += capacityBytes(group.columns);
+  account();
 }
 
-size_t LazyDfa::costOf(const DfaKey& key) const {
-  return key.states.size() * sizeof(uint32_t) + kStateOverhead + rowWidth_ * sizeof(uint32_t);
+LazyDfa::~LazyDfa() {
+  memory_->remove(bytes_);
+}
+
+void LazyDfa::account() {
+  const size_t now = fixedBytes_ + capacityBytes(table_) + capacityBytes(states_) +
+                     capacityBytes(nfaStates_) + capacityBytes(index_);
+  memory_->remove(bytes_);
+  memory_->add(now);
+  bytes_ = now;
+}
+
+// Grows `items` to hold `needed` items if it must: by doubling where the budget has room for
+// that, else by what it has room for.
+template <typename T>
+bool LazyDfa::grow(std::vector<T>& items, size_t needed) {
+  const size_t capacity = items.capacity();
+  if (needed <= capacity) return true;
+  const size_t used = memory_->used();
+  const size_t room = used < memory_->limit() ? (memory_->limit() - used) / sizeof(T) : 0;
+  const size_t grown = std::max(needed, std::min(2 * capacity, capacity + room));
+  if (grown - capacity > room) return false;
+  items.reserve(grown);
+  account();
+  return true;
+}
+
+void LazyDfa::rehash(size_t slots) {
+  std::vector<uint32_t> index(slots, kEmptySlot);
+  const size_t mask = slots - 1;
+  for (uint32_t state = 0; state < states_.size(); ++state) {
+    const StateRecord& record = states_[state];
+    size_t at =
+        hashOf(record.context, record.matched, nfaStates_.data() + record.begin, record.count) &
+        mask;
+    while (index[at] != kEmptySlot) at = (at + 1) & mask;
+    index[at] = state;
+  }
+  index_.swap(index);
+  account();
+}
+
+bool LazyDfa::makeRoom(size_t nfaStates) {
+  const size_t states = states_.size() + 1;
+  size_t slots = std::max(index_.size(), kMinIndexSlots);
+  while (2 * states > slots) slots *= 2;
+  if (slots != index_.size()) {
+    const size_t used = memory_->used();
+    const size_t extra = (slots - index_.capacity()) * sizeof(uint32_t);
+    if (slots > index_.capacity() && used + extra > memory_->limit()) return false;
+    rehash(slots);
+  }
+  return grow(states_, states) && grow(nfaStates_, nfaStates_.size() + nfaStates) &&
+         grow(table_, states * rowWidth_);
 }
 
 void LazyDfa::clear() {
-  ids_.clear();
-  keys_.clear();
+  states_.clear();
+  nfaStates_.clear();
   table_.clear();
-  matchesBefore_.clear();
+  std::fill(index_.begin(), index_.end(), kEmptySlot);
   std::fill(std::begin(initial_), std::end(initial_), kNoRow);
-  bytes_ = 0;
   ++clears_;
 }
 
-uint32_t LazyDfa::intern(DfaKey key, uint32_t* current, size_t bytesRead) {
-  if (const auto it = ids_.find(key); it != ids_.end()) return it->second * rowWidth_;
-  const size_t cost = costOf(key);
-  if (bytes_ + cost > limits_.cacheBytes) {
-    // Thrashing: the states built since the last clear served too few bytes each.
+bool LazyDfa::holds(uint32_t state, const DfaKey& key) const {
+  const StateRecord& record = states_[state];
+  return record.context == key.context && record.matched == key.matched &&
+         record.count == key.states.size() &&
+         std::equal(key.states.begin(), key.states.end(), nfaStates_.begin() + record.begin);
+}
+
+size_t LazyDfa::probe(const DfaKey& key, size_t hash) const {
+  const size_t mask = index_.size() - 1;
+  size_t at = hash & mask;
+  while (index_[at] != kEmptySlot && !holds(index_[at], key)) at = (at + 1) & mask;
+  return at;
+}
+
+void LazyDfa::loadKey(uint32_t row) {
+  const StateRecord& record = states_[row / rowWidth_];
+  const auto begin = nfaStates_.begin() + record.begin;
+  key_.states.assign(begin, begin + record.count);
+  key_.context = record.context;
+  key_.matched = record.matched;
+}
+
+uint32_t LazyDfa::intern(const DfaKey& key, uint32_t* current, size_t bytesRead) {
+  const size_t hash = hashOf(key);
+  if (!index_.empty()) {
+    const uint32_t found = index_[probe(key, hash)];
+    if (found != kEmptySlot) return found * rowWidth_;
+  }
+  if (!makeRoom(key.states.size()) && !(memory_->reclaimIdle() && makeRoom(key.states.size()))) {
+    // Thrashing: the states built since they were last dropped served too few bytes each.
     if (readAtClear_ != kNoClearYet &&
-        bytesRead - readAtClear_ < limits_.minBytesPerState * keys_.size()) {
+        bytesRead - readAtClear_ < limits_.minBytesPerState * states_.size()) {
       return kGiveUp;
     }
-    DfaKey kept;
-    if (current) kept = *keys_[*current / rowWidth_];
     clear();
     readAtClear_ = bytesRead;
     if (current) {
-      *current = intern(std::move(kept), nullptr, bytesRead);
+      *current = intern(key_, nullptr, bytesRead);
       if (*current == kGiveUp) return kGiveUp;
     }
-    if (bytes_ + cost > limits_.cacheBytes) return kGiveUp;  // not even two states fit
+    if (!makeRoom(key.states.size())) return kGiveUp;  // not even two states fit
   }
-  const uint32_t id = static_cast<uint32_t>(keys_.size());
+  const auto id = static_cast<uint32_t>(states_.size());
   if (size_t{id + 1} * rowWidth_ > kRowMask) return kGiveUp;
-  // Every allocation comes before the first change: one that fails leaves the DFA as it was,
-  // the thread's cache keeps serving later searches.
-  makeRoom(keys_, 1);
-  makeRoom(matchesBefore_, 1);
-  makeRoom(table_, rowWidth_);
-  const auto [it, added] = ids_.emplace(std::move(key), id);
-  keys_.push_back(&it->first);
-  matchesBefore_.push_back(0);
+  // makeRoom() made every allocation: nothing below fails.
+  states_.push_back({static_cast<uint32_t>(nfaStates_.size()),
+                     static_cast<uint32_t>(key.states.size()), key.context, key.matched, 0});
+  nfaStates_.insert(nfaStates_.end(), key.states.begin(), key.states.end());
   table_.resize(table_.size() + rowWidth_, kUnbuilt);
-  bytes_ += cost;
+  index_[probe(key, hash)] = id;
   return id * rowWidth_;
 }
 
@@ -102,14 +183,14 @@ uint32_t LazyDfa::initialRow(Context context, size_t bytesRead) {
 
 uint32_t LazyDfa::build(uint32_t& row, size_t group, size_t bytesRead) {
   const ColumnGroup& columns = groups_[group];
-  const DfaKey& key = *keys_[row / rowWidth_];
-  const bool matched = stepper_.close(key, columns.after, consuming_);
-  DfaKey next = stepper_.step(key, consuming_, matched, columns);
+  loadKey(row);
+  const bool matched = stepper_.close(key_, columns.after, consuming_);
+  const DfaKey next = stepper_.step(key_, consuming_, matched, columns);
   uint32_t entry = matched ? kMatchBit : 0;
   if (next.states.empty()) {
     entry |= kDeadBit;
   } else {
-    const uint32_t target = intern(std::move(next), &row, bytesRead);
+    const uint32_t target = intern(next, &row, bytesRead);
     if (target == kGiveUp) return kGiveUp;
     entry |= target;
   }
@@ -118,13 +199,13 @@ uint32_t LazyDfa::build(uint32_t& row, size_t group, size_t bytesRead) {
 }
 
 bool LazyDfa::matchesBefore(uint32_t row, Lookahead after) {
-  uint8_t& bits = matchesBefore_[row / rowWidth_];
   const uint8_t known = 16u << after;
-  if (!(bits & known)) {
-    const bool matched = stepper_.close(*keys_[row / rowWidth_], after, consuming_);
-    bits |= known | (matched ? 1u << after : 0);
+  if (!(states_[row / rowWidth_].matchesBefore & known)) {
+    loadKey(row);
+    const bool matched = stepper_.close(key_, after, consuming_);
+    states_[row / rowWidth_].matchesBefore |= known | (matched ? 1u << after : 0);
   }
-  return bits & (1u << after);
+  return states_[row / rowWidth_].matchesBefore & (1u << after);
 }
 
 // Reads text[from, end) forwards, or backwards from `end` down to `from`, as SpanDfa::scan does.
@@ -200,59 +281,14 @@ SpanDfa::Found LazyDfa::matchStart(std::string_view text, size_t from, size_t en
 SpanSearch findSpanLazily(LazyDfa& forward, LazyDfa& reverse, std::string_view text, size_t from) {
   const SpanDfa::Found end = forward.matchEnd(text, from);
   if (end.answer != SpanDfa::Answer::Match) return {end.answer, {}};
+  return spanEndingAt(reverse, text, from, end);
+}
+
+SpanSearch spanEndingAt(LazyDfa& reverse, std::string_view text, size_t from,
+                        const SpanDfa::Found& end) {
   const SpanDfa::Found start = reverse.matchStart(text, from, end.position);
   if (start.answer != SpanDfa::Answer::Match) return {SpanDfa::Answer::Unknown, {}};
   return {SpanDfa::Answer::Match, {start.position, end.position}, end.readTo};
-}
-
-namespace {
-
-// This thread's lazy DFAs for the patterns it searched last. A program is known by its id (a
-// later program may take the place in memory of a freed one) and its address (the DFAs refer
-// to it).
-struct CachedDfas {
-  uint64_t programId = 0;
-  const Program* program = nullptr;
-  std::unique_ptr<LazyDfa> forward;
-  std::unique_ptr<LazyDfa> reverse;  // made when a match is found
-};
-
-constexpr size_t kCachedPrograms = 8;
-
-struct ThreadCache {
-  std::vector<CachedDfas> slots;  // the most recently used first
-};
-
-thread_local ThreadCache threadCache;
-
-CachedDfas& dfasFor(const Program& program) {
-  std::vector<CachedDfas>& slots = threadCache.slots;
-  auto it = std::find_if(slots.begin(), slots.end(), [&](const CachedDfas& slot) {
-    return slot.programId == program.id && slot.program == &program;
-  });
-  if (it == slots.end()) {
-    if (slots.size() == kCachedPrograms) slots.pop_back();
-    slots.insert(slots.begin(),
-                 CachedDfas{program.id, &program,
-                            std::make_unique<LazyDfa>(program, SpanDfa::Kind::FindEnd), nullptr});
-    return slots.front();
-  }
-  std::rotate(slots.begin(), it, it + 1);
-  return slots.front();
-}
-
-}  // namespace
-
-SpanSearch lazyFindSpan(const Program& program, std::string_view text, size_t from) {
-  CachedDfas& dfas = dfasFor(program);
-  if (!dfas.reverse) {
-    dfas.reverse = std::make_unique<LazyDfa>(*program.reversed, SpanDfa::Kind::FindStart);
-  }
-  return findSpanLazily(*dfas.forward, *dfas.reverse, text, from);
-}
-
-SpanDfa::Answer lazyHasMatch(const Program& program, std::string_view text, size_t from) {
-  return dfasFor(program).forward->hasMatch(text, from);
 }
 
 }  // namespace tv::regex

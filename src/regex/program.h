@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "regex/dfa_cache_slot.h"
 #include "regex/prefilter.h"
 #include "regex/span_dfa.h"
 #include "regex/syntax_tree.h"
@@ -58,6 +59,8 @@ struct ReachTables;
 
 struct Program {
   uint64_t id = newProgramId();
+  // Where each thread keeps its lazy DFAs for the program (lazy_dfa_cache.h).
+  DfaCacheSlot cacheSlot;
   std::string pattern;
   std::vector<Inst> insts;
   std::vector<ClassMatcher> classes;

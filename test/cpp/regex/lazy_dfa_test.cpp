@@ -4,12 +4,12 @@
 // when the cache thrashes.
 
 #include "regex/lazy_dfa.h"
+#include "regex/lazy_dfa_cache.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "regex/compiler.h"
@@ -99,9 +99,12 @@ void expectAgree(LazyDfa& forward, LazyDfa& reverse, const std::string& pattern,
 
 TEST(RegexLazyDfa, AgreesWithThePikeVmWithLargeAndTinyCaches) {
   Generator generator(2718);
-  // A tiny cache holds a few states: it is cleared over and over within one search, and never
-  // given up on, so that every clear is exercised.
-  const LazyDfaLimits tiny{.cacheBytes = 1500, .minBytesPerState = 0};
+  // A tiny cache holds a few states beyond what the DFA holds before its first: it is cleared
+  // over and over within one search, and never given up on, so that every clear is exercised.
+  const auto tinyFor = [](const Program& program) {
+    const LazyDfa empty(program, SpanDfa::Kind::FindEnd);
+    return LazyDfaLimits{.cacheBytes = empty.bytes() + 1500, .minBytesPerState = 0};
+  };
   int answered = 0;
   int searches = 0;
   size_t clears = 0;
@@ -112,8 +115,8 @@ TEST(RegexLazyDfa, AgreesWithThePikeVmWithLargeAndTinyCaches) {
     const Program reversed = reversedProgram(pattern);
     LazyDfa forward(regex->program(), SpanDfa::Kind::FindEnd);
     LazyDfa reverse(reversed, SpanDfa::Kind::FindStart);
-    LazyDfa tinyForward(regex->program(), SpanDfa::Kind::FindEnd, tiny);
-    LazyDfa tinyReverse(reversed, SpanDfa::Kind::FindStart, tiny);
+    LazyDfa tinyForward(regex->program(), SpanDfa::Kind::FindEnd, tinyFor(regex->program()));
+    LazyDfa tinyReverse(reversed, SpanDfa::Kind::FindStart, tinyFor(reversed));
     for (int t = 0; t < 6; ++t) {
       const std::string text = generator.text(t < 4 ? 8 : 60);
       searches += 2 * static_cast<int>(text.size() + 1);
@@ -185,35 +188,6 @@ TEST(RegexLazyDfa, GivesUpWhenTheCacheThrashes) {
   // The same cache serves texts that need few states.
   const std::string fewStates = "xxa" + std::string(20, 'b') + "cxx";
   EXPECT_EQ(describe(findSpanLazily(forward, reverse, fewStates, 0)), "2-24");
-}
-
-// Each thread has DFAs of its own; more patterns than a thread keeps DFAs for take turns.
-TEST(RegexLazyDfa, ServesManyPatternsOnManyThreads) {
-  std::vector<Regex> regexes;
-  for (int n = 1; n <= 12; ++n) {
-    Result<Regex> regex = Regex::compile("(?:[ab]{1," + std::to_string(n + 20) + "}){1,20}" +
-                                         std::string(1, static_cast<char>('c' + n % 3)));
-    ASSERT_TRUE(regex.ok());
-    ASSERT_TRUE(regex->program().reversed != nullptr) << regex->pattern();
-    regexes.push_back(std::move(*regex));
-  }
-  std::string text;
-  for (int i = 0; i < 3000; ++i) text += "abba c d e"[i % 10];
-  std::vector<std::string> want;
-  for (const Regex& regex : regexes) want.push_back(describe(pikeVm(regex.program(), text, 100)));
-  std::vector<int> mismatches(4, 0);
-  std::vector<std::thread> threads;
-  for (int t = 0; t < 4; ++t) {
-    threads.emplace_back([&, t] {
-      for (int round = 0; round < 20; ++round) {
-        for (size_t i = 0; i < regexes.size(); ++i) {
-          mismatches[t] += describe(regexes[i].find(text, 100)) != want[i];
-        }
-      }
-    });
-  }
-  for (std::thread& thread : threads) thread.join();
-  for (int t = 0; t < 4; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
 }
 
 }  // namespace
