@@ -38,9 +38,13 @@ function(tv_node_import_library out_var)
   set(${out_var} "${library}" PARENT_SCOPE)
 endfunction()
 
+# The Node-API headers and version, for the add-on's own folders and every add-on target.
+add_library(tv_node_api INTERFACE)
+target_include_directories(tv_node_api INTERFACE ${NODE_API_INCLUDE_DIR})
+target_compile_definitions(tv_node_api INTERFACE NAPI_VERSION=8)
+
 function(tv_node_addon target)
-  target_include_directories(${target} PRIVATE ${NODE_API_INCLUDE_DIR})
-  target_compile_definitions(${target} PRIVATE NAPI_VERSION=8)
+  target_link_libraries(${target} PRIVATE tv_node_api)
   set_target_properties(${target} PROPERTIES
     PREFIX "" SUFFIX ".node"
     CXX_VISIBILITY_PRESET hidden

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Everything `npm test` runs: the C++ formatting check (first, since it takes seconds), the C++
-# unit tests, the add-on's tests in Node, the builds for other compilers and standard libraries
+# Everything `npm test` runs: the C++ formatting check and the check of every include of src/
+# against the folder table (cmake/layers.cmake; first, since they take seconds), the C++ unit
+# tests, the add-on's tests in Node, the builds for other compilers and standard libraries
 # (tools/portable_builds.sh), the unit tests again under AddressSanitizer +
 # UndefinedBehaviorSanitizer, and a short fuzzing run of every fuzz target (TV_FUZZ_SECONDS per
 # target, default 8); then the package as users get it (tools/ci/): packed with its prebuilt
@@ -26,6 +27,7 @@ check_format() {
 }
 
 step format check_format
+step layers cmake -P tools/check_layers.cmake
 step build node tools/build.js --tests
 step ctest ctest --test-dir build --output-on-failure --parallel "$jobs"
 step node-tests node --test test/node/

@@ -30,8 +30,8 @@ CallError rejectedNumber(napi_env env, napi_value value, napi_status readStatus)
 
 // The text as a view into `room`, valid until the room's next read.
 CallResult<std::string_view> readTextInto(napi_env env, napi_value value,
-                                          serialize::HostStringBuffer& room) {
-  auto read = serialize::readHostStringInto(env, value, room);
+                                          host::HostStringBuffer& room) {
+  auto read = host::readHostStringInto(env, value, room);
   if (!read) return fail(rejectedText(env, value, read.error()));
   return *read;
 }
@@ -49,7 +49,7 @@ CallResult<ArgumentSlots> readCallArguments(napi_env env, napi_callback_info inf
 }
 
 CallResult<std::string> readTextArgument(napi_env env, napi_value value) {
-  serialize::InlineHostStringBuffer room;
+  host::InlineHostStringBuffer room;
   auto text = readTextInto(env, value, room);
   if (!text) return fail(text.error());
   return std::string(*text);

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "boundary/call_error.h"
-#include "serialize/host_string_read.h"
+#include "host/host_string_read.h"
 
 namespace tv::boundary {
 
@@ -30,9 +30,9 @@ CallResult<double> readNumberArgument(napi_env env, napi_value value);
 // into its own room and is not copied. The call keeps them on its stack, which gives a nested
 // call (from a getter the host walk meets) rooms of its own.
 struct EntryTextRooms {
-  serialize::InlineHostStringBuffer level;
-  serialize::InlineHostStringBuffer message;
-  serialize::InlineHostStringBuffer service;
+  host::InlineHostStringBuffer level;
+  host::InlineHostStringBuffer message;
+  host::InlineHostStringBuffer service;
 };
 
 // The four leading slots every serializing function shares, converted in slot order, and

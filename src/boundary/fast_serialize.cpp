@@ -2,9 +2,9 @@
 #include "boundary/callbacks.h"
 #include "boundary/results.h"
 #include "config/config_in_force.h"
+#include "host/host_path_set.h"
+#include "host/host_value_conversion.h"
 #include "masking/masking_context.h"
-#include "serialize/host_path_set.h"
-#include "serialize/host_value_conversion.h"
 #include "serialize/log_entry.h"
 #include "serialize/metadata_writer.h"
 
@@ -18,10 +18,10 @@ napi_value fast_serialize(napi_env env, napi_callback_info info) {
   const auto context = masking::MaskingContext::masked(config::currentConfig());
   serialize::EntryBuffers buffers;
   {
-    serialize::HostPathSet path;
+    host::HostPathSet path;
     // Unreadable metadata is logged as no metadata; a host exception stays pending.
     static_cast<void>(
-        serialize::convertHostValue(env, entry.metadata, 0, path, context, buffers.metadata()));
+        host::convertHostValue(env, entry.metadata, 0, path, context, buffers.metadata()));
   }
   serialize::writeLogEntry(entry.level, entry.message, entry.timestamp, entry.service,
                            buffers.metadata(), buffers.entry());

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "serialize/host_string_read.h"
+#include "host/host_string_read.h"
 #include "unicode/utf8.h"
 
 namespace tv::boundary {
@@ -10,7 +10,7 @@ namespace tv::boundary {
 namespace {
 
 // The whole size of the string is the room; growing it does not keep its bytes.
-class StringRoom final : public serialize::HostStringBuffer {
+class StringRoom final : public host::HostStringBuffer {
  public:
   explicit StringRoom(std::string& text) : text_(text) { useRoom(text_.data(), text_.size()); }
 
@@ -25,8 +25,8 @@ class StringRoom final : public serialize::HostStringBuffer {
 
 // The UTF-16 units of the text into `units`, answering how many there are.
 Result<size_t, napi_status> readUnits(napi_env env, napi_value value, std::u16string& units) {
-  if (units.size() < serialize::kMinimumHostStringRoom) {
-    units.resize(serialize::kMinimumHostStringRoom);
+  if (units.size() < host::kMinimumHostStringRoom) {
+    units.resize(host::kMinimumHostStringRoom);
   }
   size_t written = 0;
   napi_status status =
@@ -57,7 +57,7 @@ Result<std::string_view, napi_status> readHostStringInto(napi_env env, napi_valu
                                                          HostTextRoom& room) {
   if (!room.throughUtf16) {
     StringRoom bytes(room.bytes);
-    auto text = serialize::readHostStringInto(env, value, bytes);
+    auto text = host::readHostStringInto(env, value, bytes);
     if (text) room.throughUtf16 = !unicode::isAscii(*text);
     return text;
   }
@@ -71,8 +71,8 @@ Result<std::string_view, napi_status> readHostStringInto(napi_env env, napi_valu
 }
 
 Result<std::string, napi_status> readHostString(napi_env env, napi_value value) {
-  serialize::InlineHostStringBuffer room;
-  auto text = serialize::readHostStringInto(env, value, room);
+  host::InlineHostStringBuffer room;
+  auto text = host::readHostStringInto(env, value, room);
   if (!text) return fail(text.error());
   return std::string(*text);
 }

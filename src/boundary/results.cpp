@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "boundary/environment_data.h"
+#include "boundary/dual_result_object.h"
 #include "boundary/throw_call_error.h"
 #include "unicode/utf8.h"
 
@@ -47,31 +47,14 @@ CallResult<napi_value> returnBoolean(napi_env env, bool value) {
 
 CallResult<napi_value> returnDualTexts(napi_env env, std::string_view masked,
                                        std::string_view raw) {
-  auto environment = environmentData(env);
-  if (!environment) return fail(environment.error());
-  napi_value texts[2] = {nullptr, nullptr};
   auto maskedValue = returnText(env, masked);
   if (!maskedValue) return fail(maskedValue.error());
-  texts[0] = *maskedValue;
   // Where nothing was masked the raw text is the masked one, the same bytes: one host string.
   // Comparing where they lie spares reading them.
   const bool sameText = raw.data() == masked.data() && raw.size() == masked.size();
   auto rawValue = sameText ? maskedValue : returnText(env, raw);
   if (!rawValue) return fail(rawValue.error());
-  texts[1] = *rawValue;
-#ifdef TV_DUAL_RESULT_AS_TEXT
-  // The benchmark's build: everything but the object, to tell the two costs apart.
-  return texts[0];
-#endif
-
-  napi_value factory = nullptr;
-  napi_value receiver = nullptr;
-  napi_value object = nullptr;
-  napi_status status = napi_get_reference_value(env, (*environment)->dualResultFactory, &factory);
-  if (status == napi_ok) status = napi_get_undefined(env, &receiver);
-  if (status == napi_ok) status = napi_call_function(env, receiver, factory, 2, texts, &object);
-  if (status != napi_ok) return callFailure(status, "Cannot create the dual result object");
-  return object;
+  return makeDualResultObject(env, *maskedValue, *rawValue);
 }
 
 napi_value settleCall(napi_env env, const CallResult<napi_value>& result) {

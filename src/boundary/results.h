@@ -13,8 +13,7 @@ CallResult<napi_value> returnText(napi_env env, std::string_view text);
 
 CallResult<napi_value> returnBoolean(napi_env env, bool value);
 
-// A plain object whose own enumerable data properties are the strings `masked` and then
-// `raw`, made by this environment's factory function.
+// The dual result object of the two texts (dual_result_object.h).
 CallResult<napi_value> returnDualTexts(napi_env env, std::string_view masked, std::string_view raw);
 
 // What a callback hands back to the host: the value, or a null handle after throwing.

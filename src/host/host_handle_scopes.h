@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "serialize/host_value_reader.h"
+#include "host/host_value_reader.h"
 
-namespace tv::serialize {
+namespace tv::host {
 
 class HostHandleScopes {
  public:
@@ -60,4 +60,4 @@ class HostHandleScopes {
   uint64_t closings_ = 0;
 };
 
-}  // namespace tv::serialize
+}  // namespace tv::host

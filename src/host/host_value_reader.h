@@ -12,9 +12,9 @@
 #include <string_view>
 
 #include "base/result.h"
-#include "serialize/host_string_read.h"
+#include "host/host_string_read.h"
 
-namespace tv::serialize {
+namespace tv::host {
 
 // Why a conversion stopped: the Node-API status and the step that failed.
 struct HostFailure {
@@ -124,4 +124,4 @@ class HostValueReader {
   InlineHostStringBuffer stringBuffer_;
 };
 
-}  // namespace tv::serialize
+}  // namespace tv::host

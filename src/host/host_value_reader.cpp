@@ -1,6 +1,6 @@
-#include "serialize/host_value_reader.h"
+#include "host/host_value_reader.h"
 
-namespace tv::serialize {
+namespace tv::host {
 
 HostResult<napi_value> HostValueReader::namedProperty(napi_value object, const char* name) {
   napi_value value = nullptr;
@@ -38,4 +38,4 @@ HostResult<napi_value> HostValueReader::referenceValue(napi_ref reference) {
                  "napi_get_reference_value");
 }
 
-}  // namespace tv::serialize
+}  // namespace tv::host

@@ -1,22 +1,22 @@
-#include "serialize/host_value_conversion.h"
+#include "host/host_value_conversion.h"
 
 #include <cstring>
 #include <string_view>
 
+#include "host/conversion_markers.h"
+#include "host/host_error_object.h"
+#include "host/host_handle_scopes.h"
+#include "host/inline_stack.h"
+#include "host/processed_string_value.h"
 #include "json/json_writer.h"
 #include "masking/key_class_cache.h"
 #include "masking/markers.h"
 #include "masking/member_treatment.h"
 #include "masking/size_limits.h"
 #include "masking/string_treatment.h"
-#include "serialize/conversion_markers.h"
-#include "serialize/host_error_object.h"
-#include "serialize/host_handle_scopes.h"
-#include "serialize/inline_stack.h"
-#include "serialize/processed_string_value.h"
 #include "serialize/recent_key_classes.h"
 
-namespace tv::serialize {
+namespace tv::host {
 
 namespace {
 
@@ -34,8 +34,8 @@ masking::KeyClassCache& keyClasses() {
 // containers around it, and end before them.
 struct Frame {
   napi_value container;
-  napi_value names;                   // plain objects: the property-name list
-  MetadataWriter::OpenObject object;  // plain objects
+  napi_value names;                              // plain objects: the property-name list
+  serialize::MetadataWriter::OpenObject object;  // plain objects
   uint64_t memberDepth;
   uint32_t total;  // reported length, or number of names
   uint32_t limit;  // members converted: min(total, the cap)
@@ -46,7 +46,7 @@ struct Frame {
 class HostValueWalk {
  public:
   HostValueWalk(napi_env env, HostPathSet& path, const masking::MaskingContext& context,
-                MetadataWriter& out)
+                serialize::MetadataWriter& out)
       : host_(env),
         scopes_(host_),
         path_(path),
@@ -257,20 +257,21 @@ class HostValueWalk {
   HostPathSet& path_;
   const masking::MaskingContext& context_;
   masking::KeyClassCache& keyClasses_;
-  RecentKeyClasses recentKeys_;  // default-initialized: only its row counts are set
+  serialize::RecentKeyClasses recentKeys_;  // default-initialized: only its row counts are set
   masking::StringScratch& scratch_;
-  MetadataWriter& out_;
+  serialize::MetadataWriter& out_;
   InlineStack<Frame, kInlineFrames> frames_;
 };
 
 }  // namespace
 
 HostStatus convertHostValue(napi_env env, napi_value value, uint32_t depth, HostPathSet& path,
-                            const masking::MaskingContext& context, MetadataWriter& out) {
+                            const masking::MaskingContext& context,
+                            serialize::MetadataWriter& out) {
   HostValueWalk walk(env, path, context, out);
   HostStatus written = walk.run(value, depth);
   if (!written) out.abandon();
   return written;
 }
 
-}  // namespace tv::serialize
+}  // namespace tv::host

@@ -1,16 +1,16 @@
-#include "serialize/host_error_object.h"
+#include "host/host_error_object.h"
 
-#include "serialize/processed_string_value.h"
+#include "host/processed_string_value.h"
 
-namespace tv::serialize {
+namespace tv::host {
 
 HostStatus writeErrorObject(HostValueReader& host, napi_value error,
-                            const masking::MaskingContext& context, MetadataWriter& out,
+                            const masking::MaskingContext& context, serialize::MetadataWriter& out,
                             bool isMetadata) {
   // Read in this order (getters may observe it); closing the object puts them in key order:
   // message, name, stack.
   constexpr const char* kReadOrder[] = {"name", "message", "stack"};
-  const MetadataWriter::OpenObject object = out.openObject(isMetadata);
+  const serialize::MetadataWriter::OpenObject object = out.openObject(isMetadata);
   for (const char* name : kReadOrder) {
     auto value = host.namedProperty(error, name);
     if (!value) continue;
@@ -27,4 +27,4 @@ HostStatus writeErrorObject(HostValueReader& host, napi_value error,
   return {};
 }
 
-}  // namespace tv::serialize
+}  // namespace tv::host

@@ -7,7 +7,7 @@
 #include "masking/masking_context.h"
 #include "masking/string_treatment.h"
 
-namespace tv::serialize {
+namespace tv::host {
 
 // The buffers string treatment reuses on this thread. A walk looks them up once; sharing them
 // with a walk nested in a getter is safe, since no host code runs while a text is treated and
@@ -23,4 +23,4 @@ inline void putProcessedString(std::string_view text, const masking::MaskingCont
   json::putJsonString(masking::processStringView(text, context, scratch), sink);
 }
 
-}  // namespace tv::serialize
+}  // namespace tv::host

@@ -8,12 +8,12 @@
 
 #include <cstdint>
 
+#include "host/host_path_set.h"
+#include "host/host_value_reader.h"
 #include "masking/masking_context.h"
-#include "serialize/host_path_set.h"
-#include "serialize/host_value_reader.h"
 #include "serialize/metadata_writer.h"
 
-namespace tv::serialize {
+namespace tv::host {
 
 // A failure leaves any host exception pending (a throwing getter or proxy trap), so the host
 // raises it to the caller, and leaves `out` with no metadata (nothing partial). The walk keeps
@@ -21,6 +21,6 @@ namespace tv::serialize {
 // remembered per thread, so what `context` refers to must live as long as the thread (the
 // configuration in force does).
 HostStatus convertHostValue(napi_env env, napi_value value, uint32_t depth, HostPathSet& path,
-                            const masking::MaskingContext& context, MetadataWriter& out);
+                            const masking::MaskingContext& context, serialize::MetadataWriter& out);
 
-}  // namespace tv::serialize
+}  // namespace tv::host

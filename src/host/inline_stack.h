@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace tv::serialize {
+namespace tv::host {
 
 // An entry among the first N keeps its address; one beyond them may move when the stack grows.
 template <typename T, size_t N>
@@ -49,4 +49,4 @@ class InlineStack {
   size_t size_ = 0;
 };
 
-}  // namespace tv::serialize
+}  // namespace tv::host

@@ -3,9 +3,9 @@
 
 #include <string_view>
 
-namespace tv::serialize {
+namespace tv::host {
 
 inline constexpr std::string_view kCircularMarker = "[Circular]";
 inline constexpr std::string_view kUnsupportedMarker = "[Unsupported]";
 
-}  // namespace tv::serialize
+}  // namespace tv::host

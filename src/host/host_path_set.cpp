@@ -1,6 +1,6 @@
-#include "serialize/host_path_set.h"
+#include "host/host_path_set.h"
 
-namespace tv::serialize {
+namespace tv::host {
 
 HostPathSet::~HostPathSet() {
   if (!mirror_) return;
@@ -104,4 +104,4 @@ HostStatus HostPathSet::pop(HostValueReader& host, const HostHandleScopes& scope
   return {};
 }
 
-}  // namespace tv::serialize
+}  // namespace tv::host

@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "serialize/host_handle_scopes.h"
-#include "serialize/host_value_reader.h"
-#include "serialize/inline_stack.h"
+#include "host/host_handle_scopes.h"
+#include "host/host_value_reader.h"
+#include "host/inline_stack.h"
 
-namespace tv::serialize {
+namespace tv::host {
 
 // The host Set behind a long path. It lives across scopes through references; its handles are
 // refreshed after a scope closing may have released them. (Declared outside HostPathSet so that
@@ -63,4 +63,4 @@ class HostPathSet {
   std::optional<MirrorSet> mirror_;
 };
 
-}  // namespace tv::serialize
+}  // namespace tv::host

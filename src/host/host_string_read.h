@@ -10,7 +10,7 @@
 
 #include "base/result.h"
 
-namespace tv::serialize {
+namespace tv::host {
 
 // Room that host strings are read into. All `size()` bytes at `data()` may be written; a read
 // that needs more calls `enlarge`, which must leave at least that many bytes of room and need
@@ -82,4 +82,4 @@ inline Result<std::string_view, napi_status> readHostStringInto(napi_env env, na
   return detail::finishCutHostString(env, value, buffer, written);
 }
 
-}  // namespace tv::serialize
+}  // namespace tv::host

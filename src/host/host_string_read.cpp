@@ -1,8 +1,8 @@
-#include "serialize/host_string_read.h"
+#include "host/host_string_read.h"
 
 #include <algorithm>
 
-namespace tv::serialize {
+namespace tv::host {
 
 void InlineHostStringBuffer::enlarge(size_t minimumSize) {
   heap_.reset(new char[minimumSize]);  // uninitialized, as it is written before it is read
@@ -27,4 +27,4 @@ Result<std::string_view, napi_status> finishCutHostString(napi_env env, napi_val
 
 }  // namespace detail
 
-}  // namespace tv::serialize
+}  // namespace tv::host

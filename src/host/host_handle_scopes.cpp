@@ -1,6 +1,6 @@
-#include "serialize/host_handle_scopes.h"
+#include "host/host_handle_scopes.h"
 
-namespace tv::serialize {
+namespace tv::host {
 
 HostHandleScopes::HostHandleScopes(HostValueReader& host)
     : host_(host), outerHandlesAtStart_(host.handlesCreated()) {}
@@ -44,4 +44,4 @@ HostStatus HostHandleScopes::frameFinished(size_t frameIndex) {
   return closeInnermost();
 }
 
-}  // namespace tv::serialize
+}  // namespace tv::host
