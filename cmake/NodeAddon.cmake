@@ -38,10 +38,16 @@ function(tv_node_import_library out_var)
   set(${out_var} "${library}" PARENT_SCOPE)
 endfunction()
 
-# The Node-API headers and version, for the add-on's own folders and every add-on target.
+# Node-API for the add-on's own folders and every add-on target: the headers, the version and,
+# on Windows, the import library, which so comes after every library that calls Node-API on a
+# one-pass linker's command line.
 add_library(tv_node_api INTERFACE)
 target_include_directories(tv_node_api INTERFACE ${NODE_API_INCLUDE_DIR})
 target_compile_definitions(tv_node_api INTERFACE NAPI_VERSION=8)
+if(WIN32)
+  tv_node_import_library(import_library)
+  target_link_libraries(tv_node_api INTERFACE "${import_library}")
+endif()
 
 function(tv_node_addon target)
   target_link_libraries(${target} PRIVATE tv_node_api)
@@ -60,9 +66,7 @@ function(tv_node_addon target)
   set(strip "$<AND:$<BOOL:${TV_STRIP}>,$<NOT:${sanitized}>,$<CONFIG:Release,MinSizeRel>>")
 
   if(WIN32)
-    tv_node_import_library(import_library)
     add_dependencies(${target} tv_node_import_library)
-    target_link_libraries(${target} PRIVATE "${import_library}")
     # node.exe is delay-loaded and the hook hands the loader the running process instead, so
     # the add-on also loads in a host executable of another name (Electron, a renamed node).
     target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src/windows/host_delay_load.cpp)

@@ -1,5 +1,5 @@
 # Which folder of src/ may include which. The build links each folder's library to the folders
-# named here and tools/check_layers.cmake fails on any `#include "..."` of src/ outside them.
+# named here and cmake/check_layers.cmake fails on any `#include "..."` of src/ outside them.
 # base/ (header-only) is open to every folder; a folder may always include itself.
 
 # The pure core, lowest first: plain C++ with no Node-API, each folder unit-tested on its own.

@@ -27,7 +27,7 @@ check_format() {
 }
 
 step format check_format
-step layers cmake -P tools/check_layers.cmake
+step layers cmake -P cmake/check_layers.cmake
 step build node tools/build.js --tests
 step ctest ctest --test-dir build --output-on-failure --parallel "$jobs"
 step node-tests node --test test/node/

@@ -1,7 +1,7 @@
 # Checks every `#include "..."` of src/ against the folder table in cmake/layers.cmake, and that
 # Node-API headers are included only by the add-on's folders. Prints each violation and exits
 # non-zero when there is one.
-#   cmake -P tools/check_layers.cmake
+#   cmake -P cmake/check_layers.cmake   (the build runs it, and so does tools/test_all.sh)
 cmake_minimum_required(VERSION 3.20)
 get_filename_component(root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 include("${root}/cmake/layers.cmake")
