@@ -46,6 +46,9 @@ function requiredChar(pattern) {
   return found;
 }
 
+// The entry's timestamp as the add-on writes it: whole seconds without a fraction, UTC as +00:00.
+const isoTimestamp = (timestamp) => new Date(timestamp).toISOString().replace('Z', '+00:00').replace('.000+', '+');
+
 function createReference(config) {
   const settings = {
     sensitiveFields: [],
@@ -229,11 +232,10 @@ function createReference(config) {
   function entryText(level, message, timestamp, service, metadata) {
     const members = metadata instanceof Map ? metadata : new Map();
     if (typeof metadata === 'string') members.set('metadata', metadata);
-    const iso = new Date(timestamp).toISOString().replace('Z', '+00:00').replace('.000+', '+');
     members.set('level', JSON.stringify(level));
     members.set('message', JSON.stringify(message));
     members.set('service', JSON.stringify(service));
-    members.set('timestamp', JSON.stringify(iso));
+    members.set('timestamp', JSON.stringify(isoTimestamp(timestamp)));
     return writeMembers(members);
   }
 
@@ -250,4 +252,17 @@ function createReference(config) {
   };
 }
 
-module.exports = { createReference };
+// The plain JavaScript way of redacting with a list of patterns: JSON.parse, every string
+// through each pattern's global RegExp in turn, JSON.stringify with the entry's own members.
+function createRegexPipeline(regexes) {
+  const globals = regexes.map((r) => new RegExp(r.source, r.flags.includes('g') ? r.flags : `${r.flags}g`));
+  const redact = (key, value) => {
+    if (typeof value !== 'string') return value;
+    for (const regex of globals) value = value.replace(regex, '[REDACTED]');
+    return value;
+  };
+  return (level, message, timestamp, service, metadataJson) =>
+    JSON.stringify({ ...JSON.parse(metadataJson, redact), level, message, service, timestamp: isoTimestamp(timestamp) });
+}
+
+module.exports = { createReference, createRegexPipeline };

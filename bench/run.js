@@ -3,10 +3,11 @@
 // Compares the add-on with JavaScript ways of doing the same job, in one process and the same
 // rounds: contenders are interleaved, warmed, and each is reported as the median over rounds of
 // its time per call and of its ratio to plain JSON.stringify measured in the same round.
-//   node bench/run.js [--rounds=N] [--only=small,medium] [--cpp] [--example]
+//   node bench/run.js [--rounds=N] [--only=small,medium,secrets] [--cpp] [--example]
 // --cpp also runs the C++ microbenchmarks of the build directory (TV_ADDON_BUILD_DIR, else
 // build/) and stores their figures with the rest; --example writes the result as
-// bench/results/example-<date>.json, the file kept in the repository.
+// bench/results/example-<date>.json, the file kept in the repository. The secret-scanner rule
+// set's benchmark (secret_bench.js, "secrets" for --only) follows the workloads with its goals.
 const assert = require('node:assert');
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
@@ -14,7 +15,10 @@ const os = require('node:os');
 const path = require('node:path');
 
 const { createReference } = require('./js_reference');
-const { addon, entry, config, workloads, option, flag } = require('./setup');
+const { benchSecretPatterns, secretTargets } = require('./secret_bench');
+const { patternConfig } = require('./secret_patterns');
+const { median, measureRounds, perRound } = require('./timing');
+const { addon, entry, config, workloads, option, flag, buildFile } = require('./setup');
 
 const rounds = Number(option('rounds', 15));
 const only = option('only', '').split(',').filter(Boolean);
@@ -26,7 +30,7 @@ const reference = createReference(config);
 // The bare add-on that shows what the host charges for our results, built beside ours by
 // `node tools/build.js --bench`; its rows are left out when it is missing.
 function loadBenchAddon(name) {
-  const file = path.resolve(__dirname, '..', process.env.TV_ADDON_BUILD_DIR || 'build', `${name}.node`);
+  const file = buildFile(`${name}.node`);
   return fs.existsSync(file) ? require(file) : undefined;
 }
 const hostFloor = loadBenchAddon('host_floor');
@@ -122,64 +126,42 @@ const targets = {
   wide: { fromJsonSpeedup: 10, fromJsonVsStringify: undefined, fastSerialize: 1.0 },
 };
 
-function timePerCall(fn, minMillis) {
-  let calls = 0;
-  const start = process.hrtime.bigint();
-  const deadline = start + BigInt(minMillis * 1e6);
-  let now = start;
-  while (now < deadline) {
-    for (let i = 0; i < 16; i++) fn();
-    calls += 16;
-    now = process.hrtime.bigint();
-  }
-  return Number(now - start) / calls;
-}
-
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = sorted.length >> 1;
-  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
-};
-
-// Per workload and contender, the time per call of every round. The summary's ratios are
-// medians of the ratios within a round: both sides are measured close together, so a change
-// of the machine's speed during the run (other tenants, clock changes) moves both.
+// Per workload and contender, the time per call of every round; the summary's ratios are
+// taken within rounds.
 const roundTimes = {};
 
 function benchWorkload(name, metadata) {
   const fns = contenders(metadata);
   const names = Object.keys(fns);
   const floor = names[0];
-  const samples = Object.fromEntries(names.map((n) => [n, { ns: [], ratio: [] }]));
-  for (const n of names) timePerCall(fns[n], 100);  // warm-up
-  for (let round = 0; round < rounds; round++) {
-    const order = round % 2 ? [...names].reverse() : names;
-    const measured = {};
-    for (const n of order) measured[n] = timePerCall(fns[n], 40);
-    for (const n of names) {
-      samples[n].ns.push(measured[n]);
-      samples[n].ratio.push(measured[n] / measured[floor]);
-    }
-  }
-  roundTimes[name] = Object.fromEntries(names.map((n) => [n, samples[n].ns]));
-  return names.map((n) => ({ workload: name, contender: n, nsPerCall: median(samples[n].ns), ratioToStringify: median(samples[n].ratio) }));
+  const times = measureRounds(fns, rounds);
+  roundTimes[name] = times;
+  return names.map((n) => ({
+    workload: name,
+    contender: n,
+    nsPerCall: median(times[n]),
+    ratioToStringify: perRound(times, [n, floor], (a, b) => a / b),
+  }));
 }
 
-// Every <name>_bench program of the build directory, with Google Benchmark's JSON output.
-function cppBenchmarks() {
-  const buildDir = path.resolve(__dirname, '..', process.env.TV_ADDON_BUILD_DIR || 'build');
-  const programs = fs.existsSync(buildDir) ? fs.readdirSync(buildDir).filter((f) => /^[a-z0-9_]+_bench$/.test(f)) : [];
+// Every <name>_bench program of the build directory (or only those named), with Google
+// Benchmark's JSON output. The secret-scanner rule set reaches them as a configuration file.
+function cppBenchmarks(only = undefined) {
+  const buildDir = buildFile('.');
+  const programs = fs.existsSync(buildDir) ? fs.readdirSync(buildDir).filter((f) => /^[a-z0-9_]+_bench$/.test(f) && (!only || only.includes(f))) : [];
   if (programs.length === 0) {
     console.log(`\nno C++ microbenchmarks in ${buildDir} (build with: node tools/build.js --bench)`);
     return [];
   }
+  const secretConfig = path.join(buildDir, 'secret_patterns.json');
+  fs.writeFileSync(secretConfig, JSON.stringify(patternConfig()));
   const rows = [];
   for (const program of programs.sort()) {
     // The median of five repetitions: a short run can land on a slow moment of a shared machine.
     const output = execFileSync(
       path.join(buildDir, program),
       ['--benchmark_format=json', '--benchmark_min_time=0.05', '--benchmark_repetitions=5', '--benchmark_report_aggregates_only=true'],
-      { encoding: 'utf8', maxBuffer: 64 * 1024 * 1024 },
+      { encoding: 'utf8', maxBuffer: 64 * 1024 * 1024, env: { ...process.env, TV_SECRET_PATTERNS: secretConfig } },
     );
     // The spread of a counter that never varies is written as NaN, which JSON does not have.
     for (const b of JSON.parse(output.replace(/:\s*-?(?:nan|inf)\b/gi, ': null')).benchmarks) {
@@ -192,6 +174,17 @@ function cppBenchmarks() {
   return rows;
 }
 
+// The secret-scanner rule set's rows and its goals.
+function printSecretPatterns({ rows }, goals) {
+  console.log(`\n${'secret rule set'.padEnd(20)} ${'contender'.padEnd(28)} ${'ns/call'.padStart(11)}`);
+  for (const r of rows) console.log(`${r.workload.padEnd(20)} ${r.contender.padEnd(28)} ${r.nsPerCall.toFixed(0).padStart(11)}`);
+  console.log(`\n${'secret rule set target'.padEnd(58)} ${'value'.padStart(9)}  goal     (! = goal missed)`);
+  for (const t of goals) {
+    const value = typeof t.value === 'number' ? t.value.toFixed(2) : String(t.value ?? '-');
+    console.log(`${t.target.padEnd(58)} ${value.padStart(9)}${t.met === false ? '!' : ' '} ${t.goal}`);
+  }
+}
+
 function main() {
   checkAgreement();
   const rows = [];
@@ -199,18 +192,13 @@ function main() {
     if (only.length && !only.includes(name)) continue;
     rows.push(...benchWorkload(name, metadata));
   }
-  // The median over the rounds of `combine` applied to the named contenders' times in a round.
-  const perRound = (workload, contenders, combine) => {
-    const times = contenders.map((c) => roundTimes[workload]?.[c]);
-    if (times.some((t) => t === undefined)) return undefined;
-    return median(times[0].map((_, round) => combine(...times.map((t) => t[round]))));
-  };
-  const ratioTo = (workload, contender, base) => perRound(workload, [contender, base], (a, b) => a / b);
+  const inRounds = (workload, contenders, combine) => perRound(roundTimes[workload], contenders, combine);
+  const ratioTo = (workload, contender, base) => inRounds(workload, [contender, base], (a, b) => a / b);
   // The least dual/single could be: the single call plus what the host alone charges for
   // turning its string into the dual object, in a loop of bare results or right after a
   // single call.
   const dualFloor = (workload, after = '') =>
-    perRound(
+    inRounds(
       workload,
       ['fastSerializeFromJson', `host: ${after}dual object${after ? '' : ' result'}`, `host: ${after}string${after ? '' : ' result'}`],
       (single, object, string) => (single + object - string) / single,
@@ -232,7 +220,7 @@ function main() {
       dualVsSingleFloorAfterCall: dualFloor(w, 'single call, then '),
       // The dual call with its own work taken out: the single call and the host's object as
       // the dual call makes it.
-      dualVsSingleFloorInCall: perRound(
+      dualVsSingleFloorInCall: inRounds(
         w,
         ['fastSerializeFromJsonDual', 'dual call without its object', 'fastSerializeFromJson'],
         (dual, withoutObject, single) => (dual - (withoutObject - single)) / single,
@@ -265,6 +253,10 @@ function main() {
         ` ${s.fastSerializeFloor === undefined ? '                  -' : s.fastSerializeFloor.toFixed(2).padStart(20)}`,
     );
   }
+  const secrets = only.length && !only.includes('secrets') ? undefined : benchSecretPatterns(rounds);
+  const cpp = withCpp ? cppBenchmarks() : secrets && cppBenchmarks(['secret_scan_bench']);
+  const secretGoals = secrets && secretTargets(secrets.figures, cpp);
+  if (secrets) printSecretPatterns(secrets, secretGoals);
   const result = {
     date: new Date().toISOString(),
     machine: {
@@ -278,7 +270,8 @@ function main() {
     rounds,
     rows,
     summary,
-    cpp: withCpp ? cppBenchmarks() : undefined,
+    secretPatterns: secrets && { ...secrets, targets: secretGoals },
+    cpp: withCpp ? cpp : undefined,
   };
   const dir = path.join(__dirname, 'results');
   fs.mkdirSync(dir, { recursive: true });

@@ -113,6 +113,64 @@ function wide() {
   return object;
 }
 
+// Request logs as a service writes them, for the secret-scanner rule set (secret_patterns.js):
+// ten members (about 480 bytes of JSON), and the same with headers, the upstream call, the
+// user and the cart (about 2 KB); each also with one token in a string.
+function requestLog() {
+  return {
+    requestId: 'b7c1f0d2-5e3a-4c8f-9a61-2d4e8f0c7b13',
+    method: 'POST',
+    path: '/api/v1/orders/48213/items',
+    status: 201,
+    durationMs: 18.4,
+    remoteAddr: '203.0.113.42',
+    userAgent: 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0.0.0 Safari/537.36',
+    referer: 'https://shop.example.com/cart?step=2&coupon=WINTER24',
+    query: 'limit=20&offset=40&sort=created_at&order=desc',
+    event: 'order item added to cart for customer 48213 after the inventory check',
+  };
+}
+
+function requestLog2k() {
+  const random = generator(11);
+  return {
+    ...requestLog(),
+    headers: {
+      host: 'api.shop.example.com',
+      accept: 'application/json, text/plain, */*',
+      'accept-encoding': 'gzip, deflate, br',
+      'accept-language': 'de-DE,de;q=0.9,en-US;q=0.8,en;q=0.7',
+      'content-type': 'application/json; charset=utf-8',
+      'content-length': '312',
+      'x-forwarded-for': '203.0.113.42, 10.0.3.17',
+      'x-forwarded-proto': 'https',
+      'x-request-start': 't=1700000000101',
+      'cache-control': 'no-cache',
+      'sec-ch-ua': '"Chromium";v="120", "Not?A_Brand";v="8"',
+      'sec-fetch-mode': 'cors',
+    },
+    upstream: { service: 'inventory', host: 'inventory.internal:8443', attempts: 1, latencyMs: 7.2, cache: 'miss', status: 'ok' },
+    user: { id: 48213, plan: 'pro', region: 'eu-west-1', locale: 'de-DE', segment: 'returning' },
+    cart: {
+      currency: 'EUR',
+      total: 129.9,
+      items: Array.from({ length: 5 }, (_, i) => ({ sku: `SKU-${4100 + i * 7}`, name: sentence(random, 16, 32), quantity: 1 + (i % 3), price: 9.99 + i * 10 })),
+    },
+    tags: ['checkout', 'web', 'canary', 'eu'],
+    notes: sentence(random, 300, 320),
+  };
+}
+
+const secretEntries = {
+  'log small': requestLog(),
+  'log small + secret': { ...requestLog(), event: 'webhook signature checked with ghp_R8vN2kQx7LmT4pZs9WcYb1HdF6gJ0aEu3XoI from the deploy settings' },
+  'log 2 KB': requestLog2k(),
+  'log 2 KB + secret': {
+    ...requestLog2k(),
+    upstream: { ...requestLog2k().upstream, status: 'error', error: 'charge failed for sk_live_4eC39HqLyjWDarjtT1zdp7dc returned card_declined' },
+  },
+};
+
 const workloads = {
   small: small(),
   sensitive: sensitive(),
@@ -122,4 +180,4 @@ const workloads = {
   wide: wide(),
 };
 
-module.exports = { entry, config, workloads };
+module.exports = { entry, config, workloads, secretEntries };
