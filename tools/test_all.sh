@@ -6,7 +6,9 @@
 # UndefinedBehaviorSanitizer, and a short fuzzing run of every fuzz target (TV_FUZZ_SECONDS per
 # target, default 8); then the package as users get it (tools/ci/): packed with its prebuilt
 # binaries and installed with no build tools, tested on every supported Node, on arm64 under
-# emulation, on Windows under Wine, for its glibc floor and from TypeScript. Stops at the first
+# emulation, on Windows under Wine, for its glibc floor and from TypeScript; and the C++ unit
+# tests built for s390x (big-endian) and armv7 (32-bit), run under qemu. No word is read from
+# text in the machine's byte order (tools/check_byte_order.sh). Stops at the first
 # failure; each step prints how long it took.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -28,6 +30,7 @@ check_format() {
 
 step format check_format
 step layers cmake -P cmake/check_layers.cmake
+step byte-order bash tools/check_byte_order.sh
 step build node tools/build.js --tests
 step ctest ctest --test-dir build --output-on-failure --parallel "$jobs"
 step node-tests node --test test/node/
@@ -37,6 +40,7 @@ step fuzz bash tools/fuzz.sh "${TV_FUZZ_SECONDS:-8}"
 step package-install bash tools/ci/pack_install.sh
 step node-versions bash tools/ci/node_versions.sh
 step arm64-qemu bash tools/ci/arm64_batch.sh
+step cross-cpp-tests bash tools/ci/cross_cpp_tests.sh
 step windows-wine bash tools/ci/windows_wine.sh
 step symbol-floor bash tools/ci/symbol_floor.sh
 step typescript bash tools/ci/types.sh

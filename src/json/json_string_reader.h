@@ -8,27 +8,24 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "base/byte_words.h"
 #include "base/simd.h"
 
 namespace tv::json {
 
 namespace string_scan {
 
-inline constexpr uint64_t kOnes = 0x0101010101010101ULL;
-inline constexpr uint64_t kHighBits = 0x8080808080808080ULL;
-
 // Flags the bytes of `word` below `bound` (bound <= 0x80). A borrow can only flag bytes above
 // a truly flagged one, so the lowest flag is always exact.
 constexpr uint64_t bytesBelow(uint64_t word, uint8_t bound) {
-  return (word - kOnes * bound) & ~word & kHighBits;
+  return (word - kLowBits * bound) & ~word & kHighBits;
 }
 
 constexpr uint64_t bytesEqual(uint64_t word, uint8_t value) {
-  return bytesBelow(word ^ (kOnes * value), 1);
+  return bytesBelow(word ^ (kLowBits * value), 1);
 }
 
 inline bool isSpecial(unsigned char byte) {
@@ -40,15 +37,10 @@ inline bool isSpecial(unsigned char byte) {
 // takes sixteen at a time first with SSE2 or NEON.
 inline const char* findSpecialScalar(const char* p, const char* end) {
   for (; end - p >= 8; p += 8) {
-    uint64_t word;
-    std::memcpy(&word, p, sizeof word);
+    const uint64_t word = loadWord64(p);
     const uint64_t flags = bytesEqual(word, '"') | bytesEqual(word, '\\') | bytesBelow(word, 0x20) |
                            (word & kHighBits);
-    if (flags == 0) continue;
-    if constexpr (std::endian::native == std::endian::little) {
-      return p + (std::countr_zero(flags) >> 3);
-    }
-    break;
+    if (flags != 0) return p + (std::countr_zero(flags) >> 3);
   }
   while (p < end && !isSpecial(static_cast<unsigned char>(*p))) ++p;
   return p;

@@ -56,13 +56,11 @@ inline char* putEscape(unsigned char byte, char* o) {
 // flagged byte may be flagged falsely through the borrow, never bytes below it, so the lowest
 // flag is exact.
 inline uint64_t escapeFlags(uint64_t word) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  constexpr uint64_t kHighs = 0x8080808080808080ull;
-  const uint64_t quoteZero = word ^ (kOnes * '"');
-  const uint64_t backslashZero = word ^ (kOnes * '\\');
-  return (((word - kOnes * 0x20) & ~word) | ((quoteZero - kOnes) & ~quoteZero) |
-          ((backslashZero - kOnes) & ~backslashZero)) &
-         kHighs;
+  const uint64_t quoteZero = word ^ (kLowBits * '"');
+  const uint64_t backslashZero = word ^ (kLowBits * '\\');
+  return (((word - kLowBits * 0x20) & ~word) | ((quoteZero - kLowBits) & ~quoteZero) |
+          ((backslashZero - kLowBits) & ~backslashZero)) &
+         kHighBits;
 }
 
 // Bytes a bulk store may write past the end of the copied run.
@@ -123,16 +121,13 @@ void putStringWith(std::string_view text, JsonSink& sink) {
       o += 16;
     }
 #endif
-    // Whole words: each is stored, then the cursor moves past its clean prefix. On a
-    // little-endian machine the lowest flagged byte is exactly the first byte to escape;
-    // elsewhere the byte loop below finds it.
+    // Whole words: each is stored, then the cursor moves past its clean prefix. The lowest
+    // flagged byte is exactly the first byte to escape.
     while (end - p >= 8) {
-      uint64_t word;
-      std::memcpy(&word, p, 8);
-      std::memcpy(o, &word, 8);
+      const uint64_t word = loadWord64(p);
+      storeWord64(o, word);
       const uint64_t hits = escapeFlags(word);
       if (hits != 0) {
-        if constexpr (std::endian::native != std::endian::little) break;
         const size_t clean = static_cast<size_t>(std::countr_zero(hits)) / 8;
         p += clean;
         o += clean;
@@ -475,12 +470,12 @@ bool isPlainJsonString(std::string_view text) {
   const char* p = text.data();
   const size_t n = text.size();
   if (n >= 8) {
-    uint64_t hits = escapeFlags(unicode::loadWord64(p + n - 8));
-    for (size_t i = 0; i + 8 <= n; i += 8) hits |= escapeFlags(unicode::loadWord64(p + i));
+    uint64_t hits = escapeFlags(loadWord64(p + n - 8));
+    for (size_t i = 0; i + 8 <= n; i += 8) hits |= escapeFlags(loadWord64(p + i));
     return hits == 0;
   }
   if (n >= 4) {
-    return escapeFlags(unicode::loadWord32(p) | unicode::loadWord32(p + n - 4) << 32) == 0;
+    return escapeFlags(loadWord32(p) | loadWord32(p + n - 4) << 32) == 0;
   }
   for (size_t i = 0; i < n; ++i) {
     if (needsEscape(static_cast<unsigned char>(p[i]))) return false;

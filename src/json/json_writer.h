@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/byte_words.h"
 #include "json/json_value.h"
-#include "unicode/byte_words.h"
 
 namespace tv::json {
 
@@ -40,7 +40,7 @@ class JsonSink {
   }
   void put(const char* text, size_t n) {
     ensure(n);
-    unicode::copyBytes(cur_, text, n);
+    copyBytes(cur_, text, n);
     cur_ += n;
   }
   void put(std::string_view text) { put(text.data(), text.size()); }
@@ -66,7 +66,7 @@ inline void putJsonPlainString(std::string_view text, JsonSink& sink) {
   sink.ensure(text.size() + 2);
   char* o = sink.cursor();
   *o++ = '"';
-  unicode::copyBytes(o, text.data(), text.size());
+  copyBytes(o, text.data(), text.size());
   o += text.size();
   *o++ = '"';
   sink.advanceTo(o);
@@ -85,7 +85,7 @@ inline void putJsonMemberKey(std::string_view key, bool plainKey, bool first, Js
   *o = ',';
   o += first ? 0 : 1;
   *o++ = '"';
-  unicode::copyBytes(o, key.data(), key.size());
+  copyBytes(o, key.data(), key.size());
   o += key.size();
   *o++ = '"';
   *o++ = ':';

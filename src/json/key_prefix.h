@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/byte_words.h"
+
 namespace tv::json {
 
 // The first eight bytes of `key` as a big-endian number, zero bytes after a shorter key: two
@@ -20,10 +22,7 @@ inline uint64_t keyPrefix(std::string_view key, size_t readable) {
   } else if (readable != 0) {
     std::memcpy(b, key.data(), readable);
   }
-  // Written out byte by byte, which compilers turn into one load (and a byte swap).
-  const uint64_t prefix = uint64_t{b[0]} << 56 | uint64_t{b[1]} << 48 | uint64_t{b[2]} << 40 |
-                          uint64_t{b[3]} << 32 | uint64_t{b[4]} << 24 | uint64_t{b[5]} << 16 |
-                          uint64_t{b[6]} << 8 | uint64_t{b[7]};
+  const uint64_t prefix = loadBigEndianWord64(b);
   if (key.size() >= sizeof b) return prefix;
   return prefix & ~(~uint64_t{0} >> (8 * key.size()));
 }

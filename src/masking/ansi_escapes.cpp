@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/byte_words.h"
 #include "base/simd.h"
 #include "masking/string_treatment.h"
-#include "unicode/byte_words.h"
 
 namespace tv::masking {
 namespace {
@@ -127,7 +127,7 @@ class IntroducerFinder {
 // time, costs less than two library searches.
 bool mayHoldAnsiEscapeScalar(std::string_view text) {
   const auto holdsOne = [](uint64_t word) {
-    return unicode::wordHasByte(word, kEsc) || unicode::wordHasByte(word, kCsiLead);
+    return wordHasByte(word, kEsc) || wordHasByte(word, kCsiLead);
   };
   const char* p = text.data();
   size_t left = text.size();
@@ -139,10 +139,10 @@ bool mayHoldAnsiEscapeScalar(std::string_view text) {
     return false;
   }
   for (; left > 8; p += 8, left -= 8) {
-    if (holdsOne(unicode::loadWord64(p))) return true;
+    if (holdsOne(loadWord64(p))) return true;
   }
   // The last eight bytes, overlapping bytes already seen when fewer than eight were left.
-  return holdsOne(unicode::loadWord64(p + left - 8));
+  return holdsOne(loadWord64(p + left - 8));
 }
 
 // Sixteen bytes at a time with SSE2 or NEON; the rest as above.

@@ -1,9 +1,8 @@
 #include "masking/key_class_cache.h"
 
-#include <bit>
 #include <cstring>
 
-#include "unicode/byte_words.h"
+#include "base/byte_words.h"
 
 namespace tv::masking {
 
@@ -28,42 +27,33 @@ uint64_t hashKey(std::string_view key, uint64_t first, uint64_t second) {
   uint64_t hash = mix(mix(key.size() * kMultiplier, first), second);
   const char* p = key.data() + kHeadSize;
   size_t left = key.size() > kHeadSize ? key.size() - kHeadSize : 0;
-  for (; left >= 8; p += 8, left -= 8) hash = mix(hash, unicode::loadWord64(p));
+  for (; left >= 8; p += 8, left -= 8) hash = mix(hash, loadWord64(p));
   if (left > 0) {
-    uint64_t word = 0;
-    std::memcpy(&word, p, left);
-    hash = mix(hash, word);
+    unsigned char tail[8] = {};
+    std::memcpy(tail, p, left);
+    hash = mix(hash, loadWord64(tail));
   }
   return hash;
 }
 
 }  // namespace
 
-// On a little-endian machine, overlapping loads shifted into place give the zero-padded bytes
-// without a variable-length copy: each byte of the key lands at its own position.
+// Overlapping loads shifted into place give the zero-padded bytes without a variable-length
+// copy: each byte of the key lands at its own position (words are read in little-endian order
+// on every machine).
 KeyClassCache::KeyHead KeyClassCache::headOf(std::string_view key) {
   const char* p = key.data();
   const size_t n = key.size();
-  if (n >= kHeadSize) return {unicode::loadWord64(p), unicode::loadWord64(p + 8)};
-  if constexpr (std::endian::native == std::endian::little) {
-    // (A shift by 64 would be undefined, so eight bytes take their own branch.)
-    if (n > 8)
-      return {unicode::loadWord64(p), unicode::loadWord64(p + n - 8) >> (8 * (kHeadSize - n))};
-    if (n == 8) return {unicode::loadWord64(p), 0};
-    if (n >= 4)
-      return {unicode::loadWord32(p) | unicode::loadWord32(p + n - 4) << (8 * (n - 4)), 0};
-    if (n > 0) {
-      const auto byte = [&](size_t i) { return uint64_t{static_cast<unsigned char>(p[i])}; };
-      return {byte(0) | byte(n / 2) << (8 * (n / 2)) | byte(n - 1) << (8 * (n - 1)), 0};
-    }
-    return {0, 0};
+  if (n >= kHeadSize) return {loadWord64(p), loadWord64(p + 8)};
+  // (A shift by 64 would be undefined, so eight bytes take their own branch.)
+  if (n > 8) return {loadWord64(p), loadWord64(p + n - 8) >> (8 * (kHeadSize - n))};
+  if (n == 8) return {loadWord64(p), 0};
+  if (n >= 4) return {loadWord32(p) | loadWord32(p + n - 4) << (8 * (n - 4)), 0};
+  if (n > 0) {
+    const auto byte = [&](size_t i) { return uint64_t{static_cast<unsigned char>(p[i])}; };
+    return {byte(0) | byte(n / 2) << (8 * (n / 2)) | byte(n - 1) << (8 * (n - 1)), 0};
   }
-  unsigned char bytes[kHeadSize] = {};
-  std::memcpy(bytes, p, n);
-  KeyHead head;
-  std::memcpy(&head.first, bytes, 8);
-  std::memcpy(&head.second, bytes + 8, 8);
-  return head;
+  return {0, 0};
 }
 
 void KeyClassCache::clear() {

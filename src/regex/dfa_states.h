@@ -7,6 +7,7 @@
 // thread that matched, as the Pike VM does; finding where a match begins (reading the reversed
 // program backwards), it is a plain sorted set.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -27,7 +28,11 @@ struct DfaKey {
   bool operator<(const DfaKey& other) const {
     if (context != other.context) return context < other.context;
     if (matched != other.matched) return matched < other.matched;
-    return states < other.states;
+    // Not `states < other.states`: for vectors of integers wider than a byte, libstdc++ 12's
+    // three-way comparison (which C++20 derives < from) compares only states.size() bytes on
+    // big-endian targets, so keys that differ past their first bytes compare equal there.
+    return std::lexicographical_compare(states.begin(), states.end(), other.states.begin(),
+                                        other.states.end());
   }
   bool operator==(const DfaKey& other) const = default;
 };

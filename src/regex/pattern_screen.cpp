@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/byte_words.h"
 #include "base/simd.h"
 #include "regex/literal_needle.h"
 #include "regex/program.h"
-#include "unicode/byte_words.h"
 
 namespace tv::regex {
 
@@ -39,7 +39,7 @@ namespace {
 unsigned needlesInWord(uint64_t word, std::span<const unsigned char> needles) {
   unsigned found = 0;
   for (size_t k = 0; k < needles.size(); ++k) {
-    if (unicode::wordHasByte(word, needles[k])) found |= 1u << k;
+    if (wordHasByte(word, needles[k])) found |= 1u << k;
   }
   return found;
 }
@@ -53,12 +53,11 @@ unsigned findNeedles(const unsigned char* bytes, size_t size,
   if (size < 8) {
     uint64_t word = 0;
     if (size >= 4) {
-      word = unicode::loadWord32(text) | unicode::loadWord32(text + size - 4) << 32;
+      word = loadWord32(text) | loadWord32(text + size - 4) << 32;
     } else if (size > 0) {
       // One to three bytes: the first fills the word but for the two lowest bytes, which hold
       // the middle and the last one.
-      word =
-          (unicode::kLowBits * bytes[0]) << 16 | uint64_t{bytes[size / 2]} << 8 | bytes[size - 1];
+      word = (kLowBits * bytes[0]) << 16 | uint64_t{bytes[size / 2]} << 8 | bytes[size - 1];
     } else {
       return 0;
     }
@@ -68,9 +67,9 @@ unsigned findNeedles(const unsigned char* bytes, size_t size,
   unsigned found = 0;
   size_t pos = 0;
   for (; pos + 8 < size && found != all; pos += 8) {
-    found |= needlesInWord(unicode::loadWord64(text + pos), needles);
+    found |= needlesInWord(loadWord64(text + pos), needles);
   }
-  if (found != all) found |= needlesInWord(unicode::loadWord64(text + size - 8), needles);
+  if (found != all) found |= needlesInWord(loadWord64(text + size - 8), needles);
   return found;
 }
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "base/byte_words.h"
 #include "json/json_writer.h"
 #include "json/key_prefix.h"
 #include "masking/size_limits.h"
-#include "unicode/byte_words.h"
 
 namespace tv::serialize {
 
@@ -145,7 +145,7 @@ void MetadataWriter::rewriteMembers(const OpenObject& object) {
   for (size_t i = object.firstMember; i < members_.size(); ++i) {
     if (i > object.firstMember) *o++ = ',';
     const Member& member = members_[i];
-    unicode::copyBytes(o, text + member.textBegin, member.end - member.textBegin);
+    copyBytes(o, text + member.textBegin, member.end - member.textBegin);
     o += member.end - member.textBegin;
   }
   sink_->advanceTo(text_.data() + object.textBegin + 1);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "unicode/byte_words.h"
+#include "base/byte_words.h"
 #include "unicode/unicode_tables.h"
 #include "unicode/utf8.h"
 
@@ -118,13 +118,7 @@ void appendLowered(std::string_view text, size_t start, size_t end, char32_t cp,
 // The n < 8 bytes at p in one word, some of them possibly twice (which does not change the
 // answer of mayChange): two overlapping 4-byte loads, or up to three single bytes.
 uint64_t loadShort(const char* p, size_t n) {
-  if (n >= 4) {
-    uint32_t head;
-    uint32_t tail;
-    std::memcpy(&head, p, sizeof head);
-    std::memcpy(&tail, p + n - 4, sizeof tail);
-    return (static_cast<uint64_t>(head) << 32) | tail;
-  }
+  if (n >= 4) return (loadWord32(p) << 32) | loadWord32(p + n - 4);
   if (n == 0) return 0;
   const auto* bytes = reinterpret_cast<const unsigned char*>(p);
   return (static_cast<uint64_t>(bytes[0]) << 16) | (static_cast<uint64_t>(bytes[n / 2]) << 8) |
@@ -170,8 +164,7 @@ void lowerAsciiInPlace(char* p, size_t size) {
   size_t pos = 0;
   for (; pos + 8 <= size; pos += 8) {
     const uint64_t word = loadWord64(p + pos);
-    const uint64_t lowered = word | (upperCaseBytes(word) >> 2);
-    std::memcpy(p + pos, &lowered, sizeof lowered);
+    storeWord64(p + pos, word | (upperCaseBytes(word) >> 2));
   }
   for (; pos < size; ++pos) p[pos] = asciiLower(static_cast<unsigned char>(p[pos]));
 }

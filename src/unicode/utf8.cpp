@@ -3,8 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "base/byte_words.h"
 #include "base/simd.h"
-#include "unicode/byte_words.h"
 
 namespace tv::unicode {
 
@@ -173,6 +173,7 @@ void narrowAsciiChunks(const char16_t*& p, const char16_t* end, char*& o) {
   }
 #elif TV_HAVE_NEON
   for (; static_cast<size_t>(end - p) >= kUnitChunk; p += kUnitChunk, o += kUnitChunk) {
+    // byte-order: native, the text is UTF-16 units, loaded as units.
     const uint16x8_t a = vld1q_u16(reinterpret_cast<const uint16_t*>(p));
     const uint16x8_t b = vld1q_u16(reinterpret_cast<const uint16_t*>(p + 8));
     if (vmaxvq_u16(vorrq_u16(a, b)) >= 0x80) return;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cinttypes>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -89,42 +91,42 @@ TEST(Timestamp, OutOfRangeKeepsTheNumberKind) {
   EXPECT_TRUE(formatTimestamp(0).isString());
 }
 
-bool isLeap(long y) {
+bool isLeap(int64_t y) {
   return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
 }
 
-int daysIn(long y, int m) {
+int daysIn(int64_t y, int m) {
   static const int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return m == 2 && isLeap(y) ? 29 : kLengths[m - 1];
 }
 
-std::string midnightText(long y, int m, int d) {
+std::string midnightText(int64_t y, int m, int d) {
   char buf[80];
   if (y >= 0 && y <= 9999) {
-    std::snprintf(buf, sizeof buf, "\"%04ld-%02d-%02dT00:00:00+00:00\"", y, m, d);
+    std::snprintf(buf, sizeof buf, "\"%04" PRId64 "-%02d-%02dT00:00:00+00:00\"", y, m, d);
   } else {
-    std::snprintf(buf, sizeof buf, "\"%c%04ld-%02d-%02dT00:00:00+00:00\"", y < 0 ? '-' : '+',
-                  y < 0 ? -y : y, m, d);
+    std::snprintf(buf, sizeof buf, "\"%c%04" PRId64 "-%02d-%02dT00:00:00+00:00\"",
+                  y < 0 ? '-' : '+', y < 0 ? -y : y, m, d);
   }
   return buf;
 }
 
 // Days from 1970-01-01 to January 1 of `year`, counted year by year.
-long daysToJanuaryFirst(long year) {
-  long days = 0;
-  for (long y = year; y < 1970; ++y) days -= isLeap(y) ? 366 : 365;
-  for (long y = 1970; y < year; ++y) days += isLeap(y) ? 366 : 365;
+int64_t daysToJanuaryFirst(int64_t year) {
+  int64_t days = 0;
+  for (int64_t y = year; y < 1970; ++y) days -= isLeap(y) ? 366 : 365;
+  for (int64_t y = 1970; y < year; ++y) days += isLeap(y) ? 366 : 365;
   return days;
 }
 
 // Independent check of the calendar: walks `count` days from January 1 of `startYear`,
 // counting months and leap years the slow way, and checks every `stride`-th midnight plus the
 // days around each end of February.
-void walkCalendar(long startYear, long count, long stride) {
-  long days = daysToJanuaryFirst(startYear);
-  long y = startYear;
+void walkCalendar(int64_t startYear, int64_t count, int64_t stride) {
+  int64_t days = daysToJanuaryFirst(startYear);
+  int64_t y = startYear;
   int m = 1, d = 1;
-  for (long step = 0; step < count; ++step) {
+  for (int64_t step = 0; step < count; ++step) {
     if (step % stride == 0 || (m == 2 && d >= 28) || (m == 3 && d == 1) || (m == 12 && d == 31) ||
         (m == 1 && d == 1)) {
       ASSERT_EQ(written(static_cast<double>(days) * 86400000.0), midnightText(y, m, d))
@@ -142,15 +144,15 @@ void walkCalendar(long startYear, long count, long stride) {
 }
 
 TEST(Timestamp, AgreesWithADayByDayCalendarWalk) {
-  walkCalendar(-1200, 146097L * 9, 97);  // nine 400-year cycles across year 0 and 1970
+  walkCalendar(-1200, int64_t{146097} * 9, 97);  // nine 400-year cycles across year 0 and 1970
 }
 
 TEST(Timestamp, AgreesWithTheCalendarWalkAtBothEndsOfTheRange) {
   // The first 800 years of the range, and its last 800 years up to +262142-12-31.
-  walkCalendar(-262143, 146097L * 2, 13);
-  walkCalendar(261343, 146097L * 2, 13);
-  EXPECT_EQ(daysToJanuaryFirst(-262143) * 86400000L, -8334601228800000L);
-  EXPECT_EQ(daysToJanuaryFirst(262143) * 86400000L - 1, 8210266876799999L);
+  walkCalendar(-262143, int64_t{146097} * 2, 13);
+  walkCalendar(261343, int64_t{146097} * 2, 13);
+  EXPECT_EQ(daysToJanuaryFirst(-262143) * int64_t{86400000}, int64_t{-8334601228800000});
+  EXPECT_EQ(daysToJanuaryFirst(262143) * int64_t{86400000} - 1, int64_t{8210266876799999});
   // One day before the first day of year -262143 (a count sometimes quoted as the lower end)
   // lies in year -262144, outside the range.
   EXPECT_EQ(written((daysToJanuaryFirst(-262143) - 1) * 86400000.0), "-8334601315200000.0");
