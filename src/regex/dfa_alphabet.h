@@ -30,12 +30,6 @@ class DfaAlphabet {
   // The column of a code point from U+0080 up, or of kInvalidChar (coversNonAscii() only).
   uint32_t columnOf(char32_t c) const;
 
-  // The bytes of its tables, by capacity.
-  size_t bytes() const {
-    return (starts_.capacity() + representatives_.capacity()) * sizeof(char32_t) +
-           runColumn_.capacity() + twoByte_.capacity();
-  }
-
  private:
   std::vector<char32_t> starts_;    // sorted first code points of runs of one column, from 0x80
   std::vector<uint8_t> runColumn_;  // per run

@@ -28,6 +28,14 @@ std::vector<ColumnGroup> groupColumns(const Program& program, const DfaAlphabet&
   return groups;
 }
 
+DfaColumns::DfaColumns(const Program& program)
+    : alphabet(DfaAlphabet::of(program)), groups(groupColumns(program, alphabet)) {
+  groupOf.resize(alphabet.columns());
+  for (size_t g = 0; g < groups.size(); ++g) {
+    for (uint32_t column : groups[g].columns) groupOf[column] = static_cast<uint8_t>(g);
+  }
+}
+
 Context backwardContext(Lookahead next) {
   switch (next) {
     case BeforeWord:

@@ -47,6 +47,16 @@ struct ColumnGroup {
 };
 std::vector<ColumnGroup> groupColumns(const Program& program, const DfaAlphabet& alphabet);
 
+// A program's alphabet and its column groups, as every DFA over the program reads them: built
+// once per program, on first use, and shared (Program::columns).
+struct DfaColumns {
+  explicit DfaColumns(const Program& program);
+
+  DfaAlphabet alphabet;
+  std::vector<ColumnGroup> groups;
+  std::vector<uint8_t> groupOf;  // column of the alphabet -> its place in a row
+};
+
 // Reading backwards, the character at a position plays the part of the one before it.
 Context backwardContext(Lookahead next);
 Lookahead backwardLookahead(Context before);

@@ -7,13 +7,13 @@
 namespace tv::regex {
 
 SpanSearch dfaFindSpan(const Program& program, std::string_view text, size_t from) {
-  if (program.endDfa) return findSpan(program, text, from);
+  if (const SpanDfas* dfas = program.spanDfas()) return dfas->find(text, from);
   if (program.reversed) return lazyFindSpan(program, text, from);
   return {SpanDfa::Answer::Unknown, {}};
 }
 
 SpanDfa::Answer dfaHasMatch(const Program& program, std::string_view text, size_t from) {
-  if (program.endDfa) return program.endDfa->hasMatch(text, from);
+  if (const SpanDfas* dfas = program.spanDfas()) return dfas->end.hasMatch(text, from);
   if (program.reversed) return lazyHasMatch(program, text, from);
   return SpanDfa::Answer::Unknown;
 }

@@ -37,20 +37,15 @@ LazyDfa::LazyDfa(const Program& program, SpanDfa::Kind kind, LazyDfaLimits limit
       ownMemory_(memory ? nullptr : std::make_unique<LazyDfaMemory>(limits.cacheBytes)),
       memory_(memory ? memory : ownMemory_.get()),
       stepper_(program, kind == SpanDfa::Kind::FindEnd),
-      alphabet_(DfaAlphabet::of(program)),
-      groups_(groupColumns(program, alphabet_)),
-      rowWidth_(static_cast<uint32_t>(groups_.size())) {
-  groupOf_.resize(alphabet_.columns());
-  for (size_t g = 0; g < groups_.size(); ++g) {
-    for (uint32_t column : groups_[g].columns) groupOf_[column] = static_cast<uint8_t>(g);
-  }
+      columns_(program.columns()),
+      rowWidth_(static_cast<uint32_t>(columns_.groups.size())) {
   std::fill(std::begin(initial_), std::end(initial_), kNoRow);
   // A state holds each NFA state at most once, so the scratch never grows past this.
   key_.states.reserve(program.insts.size());
   consuming_.reserve(program.insts.size());
-  fixedBytes_ = sizeof(LazyDfa) + stepper_.bytes() + alphabet_.bytes() + capacityBytes(groups_) +
-                capacityBytes(groupOf_) + capacityBytes(key_.states) + capacityBytes(consuming_);
-  for (const ColumnGroup& group : groups_) fixedBytes_ += capacityBytes(group.columns);
+  // The columns are the program's, shared by every thread.
+  fixedBytes_ =
+      sizeof(LazyDfa) + stepper_.bytes() + capacityBytes(key_.states) + capacityBytes(consuming_);
   account();
 }
 
@@ -182,7 +177,7 @@ uint32_t LazyDfa::initialRow(Context context, size_t bytesRead) {
 }
 
 uint32_t LazyDfa::build(uint32_t& row, size_t group, size_t bytesRead) {
-  const ColumnGroup& columns = groups_[group];
+  const ColumnGroup& columns = columns_.groups[group];
   loadKey(row);
   const bool matched = stepper_.close(key_, columns.after, consuming_);
   const DfaKey next = stepper_.step(key_, consuming_, matched, columns);
@@ -222,7 +217,7 @@ SpanDfa::Found LazyDfa::scan(std::string_view text, size_t from, size_t end, Con
   uint32_t row = initialRow(before, 0);
   if (row == kGiveUp) return {Answer::Unknown, 0};
   const uint32_t* table = table_.data();
-  const uint8_t* groupOf = groupOf_.data();
+  const uint8_t* groupOf = columns_.groupOf.data();
   while (pos != last) {
     const unsigned char byte = bytes[Forward ? pos : pos - 1];
     size_t length = 1;
@@ -236,11 +231,11 @@ SpanDfa::Found LazyDfa::scan(std::string_view text, size_t from, size_t end, Con
         continue;
       }
     } else {
-      if (!alphabet_.coversNonAscii()) return {Answer::Unknown, 0};
+      if (!columns_.alphabet.coversNonAscii()) return {Answer::Unknown, 0};
       const TextChar c = dfaCharAt<Forward>(text, from, pos);
       if (c.length == 0) return {Answer::Unknown, 0};
       length = c.length;
-      group = groupOf[alphabet_.columnOf(c.codePoint)];
+      group = groupOf[columns_.alphabet.columnOf(c.codePoint)];
     }
     uint32_t entry = table[row + group];
     if (entry == kUnbuilt) {

@@ -120,9 +120,7 @@ class LazyDfa {
   std::unique_ptr<LazyDfaMemory> ownMemory_;
   LazyDfaMemory* memory_;
   DfaStepper stepper_;
-  DfaAlphabet alphabet_;
-  std::vector<ColumnGroup> groups_;
-  std::vector<uint8_t> groupOf_;  // column of the alphabet -> its place in a row
+  const DfaColumns& columns_;
   uint32_t rowWidth_;
   // The states, flat: no allocation per state, and what they take is what the vectors hold.
   std::vector<uint32_t> table_;  // row + group -> entry

@@ -25,9 +25,9 @@ namespace tv::regex {
 struct Program;
 
 // 16 MiB: room for the states that the texts of log entries need of a few hundred patterns
-// (a keyword-assignment pattern of a secret scanner takes some 20 KiB on such texts, a
-// pattern of nested counted repetitions some MiB), and a bound on a process with a thread
-// per core.
+// (a keyword-assignment pattern of a secret scanner takes some 15 KiB on such texts, the two
+// DFAs of (?:a{1,30}){1,30}c 6 MiB on a text of megabytes), and a bound on a process with a
+// thread per core.
 inline constexpr size_t kLazyDfaThreadBudget = size_t{16} << 20;
 
 // The leftmost-first match at or after `from` from this thread's lazy DFAs for a program that

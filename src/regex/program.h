@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "regex/dfa_cache_slot.h"
+#include "regex/once_cell.h"
 #include "regex/prefilter.h"
 #include "regex/span_dfa.h"
 #include "regex/syntax_tree.h"
@@ -56,8 +57,13 @@ inline uint64_t newProgramId() {
 }
 
 struct ReachTables;
+struct DfaColumns;
 
 struct Program {
+  Program() = default;
+  Program(Program&&) noexcept = default;
+  ~Program();
+
   uint64_t id = newProgramId();
   // Where each thread keeps its lazy DFAs for the program (lazy_dfa_cache.h).
   DfaCacheSlot cacheSlot;
@@ -69,15 +75,23 @@ struct Program {
   // Every match begins at the start of the text (\A or ^ without (?m) on every path).
   bool anchoredStart = false;
   Prefilter prefilter;
-  // Both or neither (absent when the pattern needs too many states): where the
-  // leftmost-first match ends, and (built from the reverse program) where it begins.
-  std::optional<SpanDfa> endDfa;
-  std::optional<SpanDfa> startDfa;
-  // Without the span DFAs: the reversed program, from which the lazy DFA (lazy_dfa.h) that
-  // finds where a match begins is built.
+  // The reversed program (compiler.h), from which the DFAs that find where a match begins are
+  // built; null in a reversed program, or when it would be too large.
   std::unique_ptr<const Program> reversed;
+
+  // Built on first use and shared by every thread (once_cell.h), so that compiling a pattern
+  // builds no DFA and a pattern whose literal never occurs costs no more than compiling it.
+  // The span DFAs, or null when the pattern needs too many states (the lazy DFAs search it).
+  const SpanDfas* spanDfas() const;
   // What replaceAll's match iterator reads of the program (reach_filter.h).
-  std::shared_ptr<const ReachTables> reach;
+  const ReachTables& reachTables() const;
+  // The characters that its DFAs tell apart (dfa_states.h).
+  const DfaColumns& columns() const;
+
+ private:
+  OnceCell<DfaColumns> columns_;
+  OnceCell<std::optional<SpanDfas>> spanDfas_;
+  OnceCell<ReachTables> reachTables_;
 };
 
 }  // namespace tv::regex

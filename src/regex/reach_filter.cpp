@@ -45,12 +45,10 @@ CharBefore charBefore(std::string_view text, size_t pos) {
 }  // namespace
 
 ReachTables::ReachTables(const Program& program)
-    : alphabet(DfaAlphabet::of(program)), groups(groupColumns(program, alphabet)) {
+    : alphabet(program.columns().alphabet),
+      groups(program.columns().groups),
+      groupOf(program.columns().groupOf) {
   const std::vector<Inst>& insts = program.insts;
-  groupOf.resize(alphabet.columns());
-  for (size_t g = 0; g < groups.size(); ++g) {
-    for (uint32_t column : groups[g].columns) groupOf[column] = static_cast<uint8_t>(g);
-  }
   predStart.assign(insts.size() + 1, 0);
   // Every operation is named, so that a new one cannot slip past the backward walk.
   const auto forEachEmptyEdge = [&](auto edge) {
@@ -89,7 +87,7 @@ ReachFilter::ReachFilter(const Program& program, std::string_view text, size_t f
       text_(text),
       limits_(limits),
       words_((program.insts.size() + 63) / 64),
-      tables_(program.reach ? program.reach : std::make_shared<const ReachTables>(program)) {
+      tables_(&program.reachTables()) {
   stateBytes_ = (2 * words_ + 1) * sizeof(uint64_t) + tables_->groups.size() * sizeof(uint32_t) +
                 kStateOverhead;
   blockLength_ = limits.blockPositions != 0

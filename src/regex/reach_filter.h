@@ -29,13 +29,15 @@
 
 namespace tv::regex {
 
-// What the filter needs of a program, whatever the text: built once, with the program.
+// What the filter needs of a program, whatever the text: built once per program, on first use
+// (Program::reachTables).
 struct ReachTables {
   explicit ReachTables(const Program& program);
 
-  DfaAlphabet alphabet;
-  std::vector<ColumnGroup> groups;
-  std::vector<uint8_t> groupOf;     // column of the alphabet -> its place in a row
+  // The program's (Program::columns).
+  const DfaAlphabet& alphabet;
+  const std::vector<ColumnGroup>& groups;
+  const std::vector<uint8_t>& groupOf;
   std::vector<uint32_t> consuming;  // the Char and Class states
   std::vector<uint32_t> matchStates;
   std::vector<uint32_t> predStart;  // per state: where its empty-edge predecessors begin
@@ -104,7 +106,7 @@ class ReachFilter {
   std::string_view text_;
   ReachLimits limits_;
   size_t words_;
-  std::shared_ptr<const ReachTables> tables_;
+  const ReachTables* tables_;
   size_t stateBytes_;  // what one cached state costs
   size_t blockLength_;
 

@@ -5,7 +5,6 @@
 #include "regex/match_iterator.h"
 #include "regex/parser.h"
 #include "regex/program.h"
-#include "regex/reach_filter.h"
 #include "regex/text_input.h"
 
 namespace tv::regex {
@@ -16,17 +15,9 @@ Result<Regex> Regex::compile(std::string_view pattern) {
   Result<Program> program = compileProgram(*parsed, pattern);
   if (!program) return fail(program.error());
   program->prefilter = buildPrefilter(*parsed->root, *program);
-  program->endDfa = SpanDfa::build(*program, SpanDfa::Kind::FindEnd);
-  if (program->endDfa) {
-    Result<Program> reverse = compileProgram(*parsed, pattern, Direction::Reverse);
-    if (reverse) program->startDfa = SpanDfa::build(*reverse, SpanDfa::Kind::FindStart);
-    if (!program->startDfa) program->endDfa.reset();
-  }
-  if (!program->endDfa) {
-    Result<Program> reverse = compileProgram(*parsed, pattern, Direction::Reverse);
-    if (reverse) program->reversed = std::make_unique<const Program>(std::move(*reverse));
-  }
-  program->reach = std::make_shared<const ReachTables>(*program);
+  // The DFAs and the match iterator's tables are built on first use (program.h).
+  Result<Program> reverse = compileProgram(*parsed, pattern, Direction::Reverse);
+  if (reverse) program->reversed = std::make_unique<const Program>(std::move(*reverse));
   return Regex(std::make_shared<const Program>(std::move(*program)));
 }
 

@@ -26,8 +26,8 @@ class SpanDfaBuilder {
  public:
   SpanDfaBuilder(const Program& program, SpanDfa::Kind kind)
       : stepper_(program, kind == SpanDfa::Kind::FindEnd),
-        alphabet_(DfaAlphabet::of(program)),
-        groups_(groupColumns(program, alphabet_)) {}
+        columns_(program.columns()),
+        groups_(columns_.groups) {}
 
   std::optional<SpanDfa> run() {
     for (int context = 0; context < 4; ++context) {
@@ -39,7 +39,7 @@ class SpanDfaBuilder {
       if (!fill(done)) return std::nullopt;
     }
     if (!link()) return std::nullopt;
-    dfa_.alphabet_ = std::move(alphabet_);
+    dfa_.alphabet_ = columns_.alphabet;
     return std::move(dfa_);
   }
 
@@ -101,10 +101,7 @@ class SpanDfaBuilder {
     const size_t width = groups_.size();
     if ((rows + 2) * width * sizeof(uintptr_t) > kMaxTableBytes) return false;
     dfa_.rowWidth_ = width;
-    dfa_.groupOf_.resize(alphabet_.columns());
-    for (size_t g = 0; g < width; ++g) {
-      for (uint32_t column : groups_[g].columns) dfa_.groupOf_[column] = static_cast<uint8_t>(g);
-    }
+    dfa_.groupOf_ = columns_.groupOf;
     dfa_.table_.assign((rows + 2) * width, 0);
     uintptr_t* table = dfa_.table_.data();
     const auto address = [&](size_t row) {
@@ -145,8 +142,8 @@ class SpanDfaBuilder {
   static constexpr uint32_t kStateMask = kMatchBit - 1;
 
   DfaStepper stepper_;
-  DfaAlphabet alphabet_;
-  std::vector<ColumnGroup> groups_;
+  const DfaColumns& columns_;
+  const std::vector<ColumnGroup>& groups_;
   std::vector<uint32_t> entries_;  // state * groups_.size() + column group -> entry
   uint32_t initialIds_[4] = {0, 0, 0, 0};
   SpanDfa dfa_;
@@ -365,20 +362,29 @@ SpanDfa::Found SpanDfa::matchStart(std::string_view text, size_t from, size_t en
   return scan<false, false>(text, from, end, initial_[backwardContext(lookaheadAt(text, end))]);
 }
 
-SpanSearch findSpan(const Program& program, std::string_view text, size_t from) {
-  const SpanDfa::Found end = program.endDfa->matchEnd(text, from);
-  if (end.answer != SpanDfa::Answer::Match) return {end.answer, {}};
+std::optional<SpanDfas> SpanDfas::build(const Program& program) {
+  if (!program.reversed) return std::nullopt;
+  std::optional<SpanDfa> end = SpanDfa::build(program, SpanDfa::Kind::FindEnd);
+  if (!end) return std::nullopt;
+  std::optional<SpanDfa> start = SpanDfa::build(*program.reversed, SpanDfa::Kind::FindStart);
+  if (!start) return std::nullopt;
+  return SpanDfas{std::move(*end), std::move(*start), program.prefilter.fixedCharacters};
+}
+
+SpanSearch SpanDfas::find(std::string_view text, size_t from) const {
+  const SpanDfa::Found found = end.matchEnd(text, from);
+  if (found.answer != SpanDfa::Answer::Match) return {found.answer, {}};
   // Where every match holds the same number of characters and those before the end are
   // ASCII, the match begins that many bytes back, with no backward scan.
-  const size_t fixed = program.prefilter.fixedCharacters;
-  if (fixed != Prefilter::kNoBound && end.position - from >= fixed &&
-      unicode::isAscii(text.substr(end.position - fixed, fixed))) {
-    return {SpanDfa::Answer::Match, {end.position - fixed, end.position}, end.readTo};
+  const size_t fixed = fixedCharacters;
+  if (fixed != Prefilter::kNoBound && found.position - from >= fixed &&
+      unicode::isAscii(text.substr(found.position - fixed, fixed))) {
+    return {SpanDfa::Answer::Match, {found.position - fixed, found.position}, found.readTo};
   }
-  const SpanDfa::Found start = program.startDfa->matchStart(text, from, end.position);
+  const SpanDfa::Found begin = start.matchStart(text, from, found.position);
   // A match ends there, so one begins: anything else would be a fault, left to the engines.
-  if (start.answer != SpanDfa::Answer::Match) return {SpanDfa::Answer::Unknown, {}};
-  return {SpanDfa::Answer::Match, {start.position, end.position}, end.readTo};
+  if (begin.answer != SpanDfa::Answer::Match) return {SpanDfa::Answer::Unknown, {}};
+  return {SpanDfa::Answer::Match, {begin.position, found.position}, found.readTo};
 }
 
 }  // namespace tv::regex

@@ -7,8 +7,8 @@
 // match begins: the lowest position from which some match reaches that end, since no match
 // begins further left. ASCII bytes are columns of their own; other characters are read through
 // the alphabet (dfa_alphabet.h), and the DFAs give up at them only when the pattern tells apart
-// too many kinds of them. Both are built at compile time, and not built at all when the
-// pattern needs too many states.
+// too many kinds of them. Both are built on a pattern's first search (Program::spanDfas), and
+// not at all when the pattern needs too many states.
 
 #include <cstdint>
 #include <optional>
@@ -99,13 +99,23 @@ class SpanDfa {
   friend class SpanDfaBuilder;
 };
 
-// The leftmost-first match at or after `from` from the program's span DFAs (both present), or
-// Unknown when they gave up.
 struct SpanSearch {
   SpanDfa::Answer answer;
   Match match;        // with Match
   size_t readTo = 0;  // with Match: how far the search read the text (at least match.end)
 };
-SpanSearch findSpan(const Program& program, std::string_view text, size_t from);
+
+// Both span DFAs of a program (Program::spanDfas).
+struct SpanDfas {
+  SpanDfa end;             // FindEnd, of the program
+  SpanDfa start;           // FindStart, of its reversed program
+  size_t fixedCharacters;  // the prefilter's: the characters every match holds, if fixed
+
+  // Both, or nullopt when either needs too many states.
+  static std::optional<SpanDfas> build(const Program& program);
+
+  // The leftmost-first match at or after `from`, or Unknown when the DFAs gave up.
+  SpanSearch find(std::string_view text, size_t from) const;
+};
 
 }  // namespace tv::regex

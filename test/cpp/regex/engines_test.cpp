@@ -126,14 +126,14 @@ void expectEnginesAgree(const Regex& regex, const std::string& text) {
     if (from == 0) {
       EXPECT_EQ(regex.isMatch(text), reference.has_value());
     }
-    if (program.endDfa) {
+    if (const SpanDfas* dfas = program.spanDfas()) {
       // Only the DFAs, where they can answer: the fallback must not hide their faults.
-      const SpanSearch span = findSpan(program, text, from);
+      const SpanSearch span = dfas->find(text, from);
       if (span.answer != SpanDfa::Answer::Unknown) {
         EXPECT_EQ(span.answer == SpanDfa::Answer::Match ? describe(span.match) : "none", want)
             << "span DFAs";
       }
-      const SpanDfa::Answer exists = program.endDfa->hasMatch(text, from);
+      const SpanDfa::Answer exists = dfas->end.hasMatch(text, from);
       if (exists != SpanDfa::Answer::Unknown) {
         EXPECT_EQ(exists == SpanDfa::Answer::Match, reference.has_value()) << "hasMatch";
       }
@@ -148,7 +148,7 @@ TEST(RegexEngines, AgreeOnRandomPatternsAndTexts) {
     const std::string pattern = generator.anyPattern();
     Result<Regex> regex = Regex::compile(pattern);
     ASSERT_TRUE(regex.ok()) << pattern << ": " << regex.error();
-    withDfa += regex->program().endDfa.has_value();
+    withDfa += regex->program().spanDfas() != nullptr;
     for (int t = 0; t < 8; ++t) expectEnginesAgree(*regex, generator.text(t % 2 == 0));
     if (HasFailure()) return;
   }
@@ -261,8 +261,9 @@ TEST(RegexEngines, AgreeWithStdRegexOnAsciiPatterns) {
 TEST(RegexEngines, SpanDfasReadNonAsciiTextAsUnicode) {
   Result<Regex> regex = Regex::compile("\\bab\\b");
   ASSERT_TRUE(regex.ok());
-  ASSERT_TRUE(regex->program().endDfa.has_value());
-  const SpanDfa& dfa = *regex->program().endDfa;
+  ASSERT_NE(regex->program().spanDfas(), nullptr);
+  const SpanDfas& dfas = *regex->program().spanDfas();
+  const SpanDfa& dfa = dfas.end;
   EXPECT_EQ(dfa.hasMatch("x ab\xC3\xA9", 0), SpanDfa::Answer::NoMatch);  // é is a letter
   EXPECT_EQ(dfa.hasMatch("x ab\xE2\x80\xA8", 0), SpanDfa::Answer::Match);
   // The character before `from` counts: é continues the word, the invalid 0xFF does not.
@@ -275,20 +276,20 @@ TEST(RegexEngines, SpanDfasReadNonAsciiTextAsUnicode) {
                          1)
                 .position,
             3u);
-  const SpanSearch span = findSpan(regex->program(),
-                                   "\xD0\x96 ab \xD0\x96"
-                                   "ab",
-                                   0);
+  const SpanSearch span = dfas.find(
+      "\xD0\x96 ab \xD0\x96"
+      "ab",
+      0);
   ASSERT_EQ(span.answer, SpanDfa::Answer::Match);
   EXPECT_EQ(describe(span.match), "3-5");
 
   // Unicode digits, and a start found by reading back over multi-byte characters.
   Result<Regex> digits = Regex::compile("\\d+\\b");
   ASSERT_TRUE(digits.ok());
-  const SpanSearch arabic = findSpan(digits->program(),
-                                     "x \xD9\xA3\xD9\xA4"
-                                     "1 y",
-                                     0);
+  const SpanSearch arabic = digits->program().spanDfas()->find(
+      "x \xD9\xA3\xD9\xA4"
+      "1 y",
+      0);
   ASSERT_EQ(arabic.answer, SpanDfa::Answer::Match);
   EXPECT_EQ(describe(arabic.match), "2-7");
 
@@ -298,15 +299,15 @@ TEST(RegexEngines, SpanDfasReadNonAsciiTextAsUnicode) {
       "\xC3\xA0|\xC3\xA1|\xC3\xA2|\xC3\xA3|\xC3\xA4|\xC3\xA5|\xC3\xA6|\xC3\xA7|\xC3\xA8|"
       "\xC3\xA9|\xC3\xAA|\xC3\xAB|\xC3\xAC|\xC3\xAD|\xC3\xAE|\xC3\xAF|\xC3\xB0");
   ASSERT_TRUE(many.ok());
-  ASSERT_TRUE(many->program().endDfa.has_value());
-  EXPECT_EQ(many->program().endDfa->hasMatch("x \xC3\xA9", 0), SpanDfa::Answer::Unknown);
-  EXPECT_EQ(many->program().endDfa->hasMatch("plain", 0), SpanDfa::Answer::NoMatch);
+  ASSERT_NE(many->program().spanDfas(), nullptr);
+  EXPECT_EQ(many->program().spanDfas()->end.hasMatch("x \xC3\xA9", 0), SpanDfa::Answer::Unknown);
+  EXPECT_EQ(many->program().spanDfas()->end.hasMatch("plain", 0), SpanDfa::Answer::NoMatch);
   EXPECT_EQ(describe(many->find("x \xC3\xA9")), "2-4");
 
   // Patterns whose DFAs would be large are left to the engines.
   Result<Regex> large = Regex::compile("[ab]*a[ab]{12}");
   ASSERT_TRUE(large.ok());
-  EXPECT_FALSE(large->program().endDfa.has_value());
+  EXPECT_EQ(large->program().spanDfas(), nullptr);
   EXPECT_TRUE(large->isMatch("xxabbbbbbbbbbbbxx"));
 }
 

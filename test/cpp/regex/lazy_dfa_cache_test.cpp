@@ -33,7 +33,7 @@ Regex lazyPattern(const std::string& pattern, size_t copy = 0) {
   for (size_t n = 0; n < copy; ++n) prefixed += "(?:)";
   Result<Regex> regex = Regex::compile(prefixed + pattern);
   EXPECT_TRUE(regex.ok()) << pattern;
-  EXPECT_FALSE(regex->program().endDfa.has_value()) << "not a lazy DFA's pattern: " << pattern;
+  EXPECT_EQ(regex->program().spanDfas(), nullptr) << "not a lazy DFA's pattern: " << pattern;
   return std::move(*regex);
 }
 

@@ -139,7 +139,7 @@ TEST(RegexLazyDfa, ScansPatternsTooLargeForTheSpanDfasInOnePass) {
   Result<Regex> regex = Regex::compile("(?:a{1,30}){1,30}c");
   ASSERT_TRUE(regex.ok());
   const Program& program = regex->program();
-  ASSERT_FALSE(program.endDfa.has_value());
+  ASSERT_EQ(program.spanDfas(), nullptr);
   ASSERT_TRUE(program.reversed != nullptr);
 
   std::string text(2'000'000, 'a');

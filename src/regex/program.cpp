@@ -1,0 +1,23 @@
+#include "regex/program.h"
+
+#include "regex/dfa_states.h"
+#include "regex/reach_filter.h"
+
+namespace tv::regex {
+
+Program::~Program() = default;
+
+const SpanDfas* Program::spanDfas() const {
+  const std::optional<SpanDfas>& dfas = spanDfas_.get([&] { return SpanDfas::build(*this); });
+  return dfas ? &*dfas : nullptr;
+}
+
+const DfaColumns& Program::columns() const {
+  return columns_.get([&] { return DfaColumns(*this); });
+}
+
+const ReachTables& Program::reachTables() const {
+  return reachTables_.get([&] { return ReachTables(*this); });
+}
+
+}  // namespace tv::regex
