@@ -26,7 +26,8 @@ function redactInAddon(texts) {
 }
 
 // Texts one edit away from a sample: a character dropped or replaced in the middle, the head
-// alone, and the sample in the other letter case.
+// alone, the sample in the other letter case, and with its dots as carriage returns (which a
+// pattern's "." takes and JavaScript's does not).
 function nearMisses(sample) {
   const at = [Math.floor(sample.length / 3), Math.floor(sample.length / 2), Math.floor((2 * sample.length) / 3)];
   return [
@@ -35,6 +36,7 @@ function nearMisses(sample) {
     sample.slice(0, 28),
     sample.toUpperCase(),
     sample.toLowerCase(),
+    sample.replaceAll('.', '\r'),
   ];
 }
 
