@@ -5,11 +5,12 @@
 # (tools/portable_builds.sh), the unit tests again under AddressSanitizer +
 # UndefinedBehaviorSanitizer, and a short fuzzing run of every fuzz target (TV_FUZZ_SECONDS per
 # target, default 8); then the package as users get it (tools/ci/): packed with its prebuilt
-# binaries and installed with no build tools, tested on every supported Node, on arm64 under
-# emulation, on Windows under Wine, for its glibc floor and from TypeScript; and the C++ unit
-# tests built for s390x (big-endian) and armv7 (32-bit), run under qemu. No word is read from
-# text in the machine's byte order (tools/check_byte_order.sh). Stops at the first
-# failure; each step prints how long it took.
+# binaries and installed with no build tools, tested on every supported Node, on arm64, armv7
+# and s390x under emulation, its musl binaries in musl Bun, its macOS binaries statically, on
+# Windows under Wine, for its glibc floor and from TypeScript; and the C++ unit tests built for
+# s390x (big-endian) and armv7 (32-bit), run under qemu. No word is read from text in the
+# machine's byte order (tools/check_byte_order.sh). Stops at the first failure; each step
+# prints how long it took.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -39,7 +40,11 @@ step sanitize bash tools/sanitize.sh
 step fuzz bash tools/fuzz.sh "${TV_FUZZ_SECONDS:-8}"
 step package-install bash tools/ci/pack_install.sh
 step node-versions bash tools/ci/node_versions.sh
-step arm64-qemu bash tools/ci/arm64_batch.sh
+step arm64-qemu bash tools/ci/qemu_batch.sh arm64
+step armv7-qemu bash tools/ci/qemu_batch.sh arm
+step s390x-qemu bash tools/ci/qemu_batch.sh s390x
+step musl-bun bash tools/ci/musl_bun.sh
+step macos-static bash tools/ci/macos_static.sh
 step cross-cpp-tests bash tools/ci/cross_cpp_tests.sh
 step windows-wine bash tools/ci/windows_wine.sh
 step symbol-floor bash tools/ci/symbol_floor.sh

@@ -6,8 +6,11 @@
 // write to a pipe.
 //
 //   node test/cross/seeded_batch.js OUT_FILE [--seed=N] [--count=N] [--addon=PATH]
+//                                   [--expect-binary=SUFFIX]
 //
-// PATH is a .node file or a package folder (default: this package).
+// PATH is a .node file or a package folder (default: this package). With --expect-binary, the
+// package's loader must pick a binary whose path ends in SUFFIX (such as
+// linux-arm/node.napi.armv7.glibc.node): the check that each host runs the build meant for it.
 const fs = require('node:fs');
 const path = require('node:path');
 const { seededRandom } = require('../node/helpers/seeded_random');
@@ -109,9 +112,14 @@ function metadataJson(rng, metadata) {
   }
 }
 
-function loadAddon(target) {
-  if (!target) return require('../..');
-  const resolved = path.resolve(target);
+function loadAddon(target, expectedBinary) {
+  const resolved = path.resolve(target || path.join(__dirname, '../..'));
+  if (expectedBinary) {
+    const picked = require(path.join(resolved, 'lib', 'load_addon.js')).findBinary(resolved);
+    if (!picked || !path.normalize(picked).endsWith(path.normalize(expectedBinary))) {
+      throw new Error(`the loader picks ${picked}, not ${expectedBinary}`);
+    }
+  }
   return require(resolved);
 }
 
@@ -131,12 +139,13 @@ function main(argv) {
     return hit ? hit.slice(name.length + 3) : fallback;
   };
   if (!outFile) {
-    process.stderr.write('usage: seeded_batch.js OUT_FILE [--seed=N] [--count=N] [--addon=PATH]\n');
+    process.stderr.write('usage: seeded_batch.js OUT_FILE [--seed=N] [--count=N] [--addon=PATH] ' +
+      '[--expect-binary=SUFFIX]\n');
     return 2;
   }
   const seed = Number(option('seed', '20261231'));
   const count = Number(option('count', '400'));
-  const addon = loadAddon(option('addon', ''));
+  const addon = loadAddon(option('addon', ''), option('expect-binary', ''));
   const rng = seededRandom(seed);
   const records = [
     JSON.stringify({ exports: Object.keys(addon), ping: addon.ping() }),

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The package as users get it: `npm pack` (its prepack step builds the prebuilt binaries for
-# linux-x64, linux-arm64 and win32-x64, each checked as it is built), then the tarball
+# The package as users get it: `npm pack` (its prepack step builds the nine prebuilt binaries,
+# each checked as it is built: tools/prebuild.js), then the tarball
 # installed into new projects whose PATH holds only node and npm, so that nothing can be
 # compiled: plainly, and with install scripts disabled. Each project loads it through
 # require, a default import and named imports, and calls the five functions. Without a
@@ -9,19 +9,28 @@
 set -euo pipefail
 source "$(dirname "$0")/paths.sh"
 
-rm -rf "$ci/pack" && mkdir -p "$ci/pack"
+# The later checks compare with a batch of this install's binary, made anew.
+rm -rf "$ci/pack" "$ci"/batch-*.txt && mkdir -p "$ci/pack"
 (cd "$root" && npm pack --silent --pack-destination "$ci/pack" >/dev/null)
 tarball="$(ls "$ci"/pack/tambervelle-native-*.tgz)"
 # Every platform with a prebuilt binary, under the file name node-gyp-build looks for there.
-expected_prebuilds="package/prebuilds/linux-arm64/node.napi.glibc.node
+expected_prebuilds="package/prebuilds/darwin-arm64/node.napi.node
+package/prebuilds/darwin-x64/node.napi.node
+package/prebuilds/linux-arm/node.napi.armv7.glibc.node
+package/prebuilds/linux-arm64/node.napi.glibc.node
+package/prebuilds/linux-arm64/node.napi.musl.node
+package/prebuilds/linux-s390x/node.napi.glibc.node
 package/prebuilds/linux-x64/node.napi.glibc.node
+package/prebuilds/linux-x64/node.napi.musl.node
 package/prebuilds/win32-x64/node.napi.node"
 prebuilds="$(tar -tzf "$tarball" | grep /prebuilds/ | sort)"
 [ "$prebuilds" = "$expected_prebuilds" ] || {
   printf 'the tarball holds the prebuilt binaries\n%s\nnot\n%s\n' "$prebuilds" "$expected_prebuilds" >&2
   exit 1
 }
-echo "packed $(basename "$tarball"): $(du -k "$tarball" | cut -f1) kB, prebuilt binaries:"
+unpacked_kb="$(tar -tvzf "$tarball" | awk '{ total += $3 } END { printf "%d", total / 1024 }')"
+echo "packed $(basename "$tarball"): $(du -k "$tarball" | cut -f1) kB, $unpacked_kb kB unpacked;" \
+  "prebuilt binaries:"
 tar -tvzf "$tarball" | grep /prebuilds/ | awk '{ print "  " $NF ": " $3 " bytes" }'
 
 # node and npm only; npm runs install scripts with /bin/sh given by its full path.
