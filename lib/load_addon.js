@@ -42,6 +42,28 @@ function noBinaryMessage(packageDir) {
     `Install them, then run \`${RETRY}\`.`;
 }
 
+// Why `binary` did not load, in the words of the system's loader, on one line and without the
+// file's full path, which the paragraph names already: Node's message starts with it on Linux,
+// Windows' names it twice (the second time on a line of its own, as a \\?\ path), and macOS's
+// spreads over several lines.
+function loadFailureReason(binary, error) {
+  const name = path.basename(binary);
+  let reason = String(error?.message ?? error);
+  for (const spelling of [`\\\\?\\${binary}`, binary]) reason = reason.split(spelling).join(name);
+  reason = reason.replace(/\s+/g, ' ').trim();
+  if (reason.startsWith(`${name}: `)) reason = reason.slice(name.length + 2);
+  if (reason.endsWith(` ${name}`)) reason = reason.slice(0, -name.length - 1);
+  return reason.replace(/\.$/, '');
+}
+
+// "the prebuilt binary FILE does not load on this platform (HOST): REASON"
+function describeLoadFailure(packageDir, binary, error) {
+  const kind = binary === path.join(packageDir, SOURCE_BUILD) ? 'the build from source' :
+    'the prebuilt binary';
+  return `${kind} ${binary} does not load on this platform (${describeHost()}): ` +
+    loadFailureReason(binary, error);
+}
+
 function loadAddon(packageDir) {
   const binary = findBinary(packageDir);
   if (!binary) throw new Error(noBinaryMessage(packageDir));
@@ -49,12 +71,14 @@ function loadAddon(packageDir) {
     return require(binary);
   } catch (error) {
     throw new Error(
-      `tambervelle-native: ${binary} does not load on this platform (${describeHost()}): ` +
-        `${error.message}. ${sourceBuildNeeds()} With them installed, ` +
-        `\`${RETRY} --build-from-source\` builds one.`,
+      `tambervelle-native: ${describeLoadFailure(packageDir, binary, error)}. ` +
+        `${sourceBuildNeeds()} With them installed, \`${RETRY} --build-from-source\` builds ` +
+        'the add-on from source in its place.',
       { cause: error },
     );
   }
 }
 
-module.exports = { findBinary, loadAddon, describeHost, sourceBuildNeeds, RETRY };
+module.exports = {
+  findBinary, loadAddon, describeHost, describeLoadFailure, sourceBuildNeeds, RETRY,
+};

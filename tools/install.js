@@ -6,17 +6,20 @@
 'use strict';
 const { spawnSync } = require('node:child_process');
 const path = require('node:path');
-const { findBinary, describeHost, sourceBuildNeeds, RETRY } = require('../lib/load_addon');
+const {
+  findBinary, describeHost, describeLoadFailure, sourceBuildNeeds, RETRY,
+} = require('../lib/load_addon');
 const { onPath } = require('../lib/on_path');
 
 const root = path.resolve(__dirname, '..');
 
-function loads(binary) {
+// Why the binary does not load here, or null when it loads.
+function loadFailure(binary) {
   try {
     require(binary);
-    return true;
-  } catch {
-    return false;
+    return null;
+  } catch (error) {
+    return error;
   }
 }
 
@@ -47,11 +50,17 @@ function listed(items) {
 function main() {
   const forced = /^(true|1)$/i.test(process.env.npm_config_build_from_source || '');
   const binary = findBinary(root);
-  if (!forced && binary && loads(binary)) return;
-  const why = forced
-    ? `a build from source was asked for on this platform (${describeHost()})`
-    : `no prebuilt binary fits this platform (${describeHost()}), so the add-on has to be ` +
+  const failure = binary && loadFailure(binary);
+  if (!forced && binary && !failure) return;
+  let why;
+  if (forced) {
+    why = `a build from source was asked for on this platform (${describeHost()})`;
+  } else if (binary) {
+    why = `${describeLoadFailure(root, binary, failure)}, so the add-on has to be built from source`;
+  } else {
+    why = `no prebuilt binary fits this platform (${describeHost()}), so the add-on has to be ` +
       'built from source';
+  }
   const missing = missingTools();
   if (missing.length > 0) {
     explain(why, `${listed(missing)} ${missing.length > 1 ? 'were' : 'was'} not found on PATH`);
