@@ -4,16 +4,18 @@
 
 namespace tv::masking {
 
-size_t lengthCutPoint(std::string_view text, uint64_t maxLength) {
+std::string_view limitStringLength(std::string_view text, uint64_t maxLength,
+                                   StringScratch& scratch) {
+  if (text.size() <= maxLength) return text;
   size_t keep = maxLength >= kCutMarker.size() ? maxLength - kCutMarker.size() : 0;
   while (keep > 0 && unicode::isContinuationByte(static_cast<unsigned char>(text[keep]))) --keep;
-  return keep;
-}
-
-void limitStringLength(std::string& text, uint64_t maxLength) {
-  if (text.size() <= maxLength) return;
-  text.resize(lengthCutPoint(text, maxLength));
-  text += kCutMarker;
+  if (text.data() == scratch.current.data()) {
+    scratch.current.resize(keep);
+  } else {
+    scratch.current.assign(text.substr(0, keep));
+  }
+  scratch.current += kCutMarker;
+  return scratch.current;
 }
 
 }  // namespace tv::masking

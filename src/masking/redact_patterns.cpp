@@ -3,14 +3,30 @@
 
 namespace tv::masking {
 
-void applyRedactPatterns(std::string& text, const MaskingContext& context) {
-  if (!context.sanitize() || context.redactRegexes.empty()) return;
-  // Each pattern reads the previous output. The two buffers swap roles, so a text that no
-  // pattern matches is never copied.
-  std::string replaced;
-  for (const regex::Regex& regex : context.redactRegexes) {
-    if (regex.replaceAll(text, kRedacted, replaced)) text.swap(replaced);
+// One pass of the screen tells the patterns that may match and where each can begin; only
+// those run, from there. A replacement changes the text the later patterns read, so the screen
+// reads it again for them: what it found before may have moved, gone, or been made (a later
+// pattern may match in or around an inserted "[REDACTED]").
+std::string_view applyRedactPatterns(std::string_view text, const MaskingContext& context,
+                                     StringScratch& scratch) {
+  if (!context.sanitize() || context.redactRegexes.empty()) return text;
+  const regex::PatternScreen& screen = *context.redactScreen;
+  regex::PatternScreen::Candidates& candidates = scratch.candidates;
+  screen.scan(text, 0, candidates);
+  size_t k = 0;
+  while (k < candidates.size()) {
+    const auto [pattern, start] = candidates[k];
+    if (!context.redactRegexes[pattern].replaceAll(text, kRedacted, scratch.spare, start)) {
+      ++k;
+      continue;
+    }
+    ++scratch.patternReplacements;
+    scratch.current.swap(scratch.spare);
+    text = scratch.current;
+    screen.scan(text, pattern + 1, candidates);
+    k = 0;
   }
+  return text;
 }
 
 }  // namespace tv::masking

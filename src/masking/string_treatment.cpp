@@ -22,31 +22,9 @@ std::string_view withoutAnsiEscapes(std::string_view text, std::string& room) {
 // pattern half shown, and keeps the result within maxStringLength (when it is at least 3).
 std::string_view processStringView(std::string_view text, const MaskingContext& context,
                                    StringScratch& scratch) {
-  std::string_view current = withoutAnsiEscapes(text, scratch.current);
-  if (context.sanitize() && !context.redactRegexes.empty()) {
-    // Each pattern reads the previous output; a text that no pattern matches is not copied.
-    // One pass tells the patterns that cannot match the text; once a replacement has changed
-    // it, the later patterns search it unscreened.
-    const regex::PatternScreen& screen = *context.redactScreen;
-    uint64_t mayMatch = screen.mayMatch(current);
-    for (size_t i = 0; i < context.redactRegexes.size(); ++i) {
-      if (i < screen.screened() && (mayMatch >> i & 1) == 0) continue;
-      if (!context.redactRegexes[i].replaceAll(current, kRedacted, scratch.spare)) continue;
-      mayMatch = ~uint64_t{0};
-      ++scratch.patternReplacements;
-      scratch.current.swap(scratch.spare);
-      current = scratch.current;
-    }
-  }
-  if (current.size() <= context.maxStringLength()) return current;
-  const size_t keep = lengthCutPoint(current, context.maxStringLength());
-  if (current.data() == scratch.current.data()) {
-    scratch.current.resize(keep);
-  } else {
-    scratch.current.assign(current.substr(0, keep));
-  }
-  scratch.current += kCutMarker;
-  return scratch.current;
+  const std::string_view stripped = withoutAnsiEscapes(text, scratch.current);
+  const std::string_view redacted = applyRedactPatterns(stripped, context, scratch);
+  return limitStringLength(redacted, context.maxStringLength(), scratch);
 }
 
 void processStringValue(std::string& text, const MaskingContext& context) {

@@ -19,31 +19,34 @@ bool mayHoldAnsiEscape(std::string_view text);
 // The same test without SIMD, as targets without SSE2 or NEON run it.
 bool mayHoldAnsiEscapeScalar(std::string_view text);
 
-// Cuts text longer than `maxLength` bytes to a character boundary and appends "...".
-void limitStringLength(std::string& text, uint64_t maxLength);
-
-// How many leading bytes limitStringLength keeps of a text longer than `maxLength`.
-size_t lengthCutPoint(std::string_view text, uint64_t maxLength);
-
-// Replaces every match of each redaction pattern, in configured order, by "[REDACTED]";
-// nothing when `sanitize` is off or no pattern is configured.
-void applyRedactPatterns(std::string& text, const MaskingContext& context);
-
-// An ordinary string value: escapes removed, redaction patterns applied, then the length cut.
-void processStringValue(std::string& text, const MaskingContext& context);
-
-// Buffers that processStringView reuses from one string to the next, and a count of the
+// Buffers that the string treatment reuses from one string to the next, and a count of the
 // redaction-pattern replacements it made (texts a raw rendering would show otherwise).
 struct StringScratch {
   std::string current;
   std::string spare;
+  regex::PatternScreen::Candidates candidates;
   uint64_t patternReplacements = 0;
 };
 
-// processStringValue for a text the caller cannot change: `text` itself when nothing applies
-// (no copy), otherwise the treated text in `scratch`, valid until its next use.
+// The functions below take a text the caller cannot change (which may lie in
+// `scratch.current`) and give back `text` itself when nothing applies (no copy), otherwise the
+// treated text in `scratch.current`, valid until the scratch is used again.
+
+// Replaces every match of each redaction pattern, in configured order, by "[REDACTED]", each
+// pattern reading the previous one's output; nothing when `sanitize` is off or no pattern is
+// configured.
+std::string_view applyRedactPatterns(std::string_view text, const MaskingContext& context,
+                                     StringScratch& scratch);
+
+// Cuts text longer than `maxLength` bytes to a character boundary and appends "...".
+std::string_view limitStringLength(std::string_view text, uint64_t maxLength,
+                                   StringScratch& scratch);
+
+// An ordinary string value: escapes removed, redaction patterns applied, then the length cut.
 std::string_view processStringView(std::string_view text, const MaskingContext& context,
                                    StringScratch& scratch);
+// The same for a text the caller owns, treated in place.
+void processStringValue(std::string& text, const MaskingContext& context);
 
 // A string value under a masking-rule key: escapes removed, then the rule's MaskSpec; no cut and
 // no redaction pattern. (A non-string value under such a key is written as kRedacted.)

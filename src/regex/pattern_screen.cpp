@@ -1,240 +1,220 @@
 #include "regex/pattern_screen.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <map>
+#include <utility>
 
-#include "base/byte_words.h"
-#include "base/simd.h"
-#include "regex/literal_needle.h"
 #include "regex/program.h"
+#include "unicode/utf8.h"
 
 namespace tv::regex {
 
-PatternScreen PatternScreen::of(std::span<const Regex> patterns) {
-  PatternScreen screen;
-  screen.count_ = std::min(patterns.size(), kMaxPatterns);
-  screen.shortestMinLength_ = screen.count_ > 0 ? SIZE_MAX : 0;
-  for (size_t i = 0; i < screen.count_; ++i) {
-    const uint64_t bit = uint64_t{1} << i;
-    const Prefilter& prefilter = patterns[i].program().prefilter;
-    screen.minLength_[i] = prefilter.minLength;
-    screen.shortestMinLength_ = std::min(screen.shortestMinLength_, prefilter.minLength);
-    screen.longestMinLength_ = std::max(screen.longestMinLength_, prefilter.minLength);
-    const std::optional<LiteralNeedle> needle = literalNeedle(prefilter);
-    size_t slot = 0;
-    while (needle && slot < screen.needleCount_ && screen.needles_[slot] != needle->byte) ++slot;
-    if (!needle || slot == kMaxNeedles) {
-      screen.always_ |= bit;
-      continue;
-    }
-    if (slot == screen.needleCount_) screen.needles_[screen.needleCount_++] = needle->byte;
-    screen.patternsOf_[slot] |= bit;
-  }
-  return screen;
-}
-
 namespace {
 
-// Bit k set when needle k occurs in `word`.
-unsigned needlesInWord(uint64_t word, std::span<const unsigned char> needles) {
-  unsigned found = 0;
-  for (size_t k = 0; k < needles.size(); ++k) {
-    if (wordHasByte(word, needles[k])) found |= 1u << k;
-  }
-  return found;
+// Keys are 16 bits: the bit table of one kind of key is 8 KiB, and stays in the first-level
+// cache while a text is read.
+constexpr unsigned kKeyBits = 16;
+constexpr size_t kKeys = size_t{1} << kKeyBits;
+// The factors of a key are listed with those of the 15 keys that share its high bits.
+constexpr unsigned kListShift = 4;
+
+// Setting bit 5 of every byte folds ASCII letters to lower case. It also merges a few other
+// pairs of bytes ("@" and "`", digits and controls), which only makes a key stand for a
+// little more text: the factors' own compare is exact.
+constexpr uint32_t kFold = 0x20202020u;
+
+// Four bytes in text order, the first in the low byte, on any byte order.
+uint32_t wordAt(const unsigned char* p) {
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
-// Bit k set when needle k occurs in bytes[0, size), eight bytes at a time. The last word is read
-// where it ends with the text; a text shorter than eight bytes is gathered into one word from
-// overlapping pieces (repeated bytes only find again what was found).
-unsigned findNeedles(const unsigned char* bytes, size_t size,
-                     std::span<const unsigned char> needles) {
-  const auto* text = reinterpret_cast<const char*>(bytes);
-  if (size < 8) {
-    uint64_t word = 0;
-    if (size >= 4) {
-      word = loadWord32(text) | loadWord32(text + size - 4) << 32;
-    } else if (size > 0) {
-      // One to three bytes: the first fills the word but for the two lowest bytes, which hold
-      // the middle and the last one.
-      word = (kLowBits * bytes[0]) << 16 | uint64_t{bytes[size / 2]} << 8 | bytes[size - 1];
-    } else {
-      return 0;
-    }
-    return needlesInWord(word, needles);
-  }
-  const unsigned all = (1u << needles.size()) - 1;
-  unsigned found = 0;
-  size_t pos = 0;
-  for (; pos + 8 < size && found != all; pos += 8) {
-    found |= needlesInWord(loadWord64(text + pos), needles);
-  }
-  if (found != all) found |= needlesInWord(loadWord64(text + size - 8), needles);
-  return found;
+// The key of each table for the folded word of the bytes at a position.
+uint32_t oneByteKey(uint32_t word) {
+  return word & 0xFF;
+}
+uint32_t twoByteKey(uint32_t word) {
+  return word & 0xFFFF;
+}
+uint32_t fourByteKey(uint32_t word) {
+  return (word * 0x9E3779B1u) >> (32 - kKeyBits);  // Fibonacci hashing: the high bits mix all
 }
 
-#if TV_HAVE_SSE2 || TV_HAVE_NEON
-#if TV_HAVE_SSE2
-using ByteVector = __m128i;
-ByteVector load(const unsigned char* at) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-}
-ByteVector splat(unsigned char byte) {
-  return _mm_set1_epi8(static_cast<char>(byte));
-}
-ByteVector equal(ByteVector a, ByteVector b) {
-  return _mm_cmpeq_epi8(a, b);
-}
-ByteVector either(ByteVector a, ByteVector b) {
-  return _mm_or_si128(a, b);
-}
-bool anySet(ByteVector v) {
-  return _mm_movemask_epi8(v) != 0;
-}
-ByteVector zero() {
-  return _mm_setzero_si128();
-}
-#else
-using ByteVector = uint8x16_t;
-ByteVector load(const unsigned char* at) {
-  return vld1q_u8(at);
-}
-ByteVector splat(unsigned char byte) {
-  return vdupq_n_u8(byte);
-}
-ByteVector equal(ByteVector a, ByteVector b) {
-  return vceqq_u8(a, b);
-}
-ByteVector either(ByteVector a, ByteVector b) {
-  return vorrq_u8(a, b);
-}
-bool anySet(ByteVector v) {
-  return vmaxvq_u8(v) != 0;
-}
-ByteVector zero() {
-  return vdupq_n_u8(0);
-}
-#endif
-
-// Whether some byte of the kChunks * 16 bytes at `block` is one of the `count` needles.
-template <size_t kChunks>
-bool holdsAny(const unsigned char* block, const ByteVector* needles, size_t count) {
-  ByteVector chunks[kChunks];
-  for (size_t i = 0; i < kChunks; ++i) chunks[i] = load(block + 16 * i);
-  ByteVector any = zero();
-  for (size_t k = 0; k < count; ++k) {
-    for (size_t i = 0; i < kChunks; ++i) any = either(any, equal(chunks[i], needles[k]));
-  }
-  return anySet(any);
-}
-
-// The needles not found yet, as vectors.
-struct MissingNeedles {
-  ByteVector vectors[PatternScreen::kMaxNeedles];
-  unsigned bits[PatternScreen::kMaxNeedles] = {};
-  size_t count = 0;
-
-  MissingNeedles(std::span<const unsigned char> needles, unsigned found) {
-    for (size_t k = 0; k < needles.size(); ++k) {
-      if (found >> k & 1) continue;
-      vectors[count] = splat(needles[k]);
-      bits[count++] = 1u << k;
+bool occursAt(const Factor& factor, const unsigned char* at) {
+  for (size_t i = 0; i < factor.size(); ++i) {
+    if (static_cast<unsigned char>(at[i] | static_cast<unsigned char>(factor.fold[i])) !=
+        static_cast<unsigned char>(factor.bytes[i])) {
+      return false;
     }
   }
-};
-
-// Adds to `found` the needles among the kChunks * 16 bytes at `block`.
-template <size_t kChunks>
-void findIn(const unsigned char* block, std::span<const unsigned char> needles, unsigned& found,
-            MissingNeedles& missing) {
-  if (!holdsAny<kChunks>(block, missing.vectors, missing.count)) return;
-  // Rare: some needle not found before is here; find out which.
-  for (size_t m = 0; m < missing.count; ++m) {
-    if (holdsAny<kChunks>(block, &missing.vectors[m], 1)) found |= missing.bits[m];
-  }
-  missing = MissingNeedles(needles, found);
+  return true;
 }
 
-// The needles in bytes[0, size), size at least 16. Only the needles not found yet are looked
-// for, 64 bytes at a time (16 in shorter texts), so a needle the text holds many times (a dash
-// in log text) costs nothing once found. The last block is read where it ends with the text:
-// bytes read twice only find again what was found.
-unsigned findNeedlesVector(const unsigned char* bytes, size_t size,
-                           std::span<const unsigned char> needles) {
-  const unsigned all = (1u << needles.size()) - 1;
-  unsigned found = 0;
-  MissingNeedles missing(needles, found);
-  const size_t step = size >= 64 ? 64 : 16;
-  for (size_t pos = 0; pos < size && found != all; pos += step) {
-    const unsigned char* block = bytes + std::min(pos, size - step);
-    if (step == 64) {
-      findIn<4>(block, needles, found, missing);
-    } else {
-      findIn<1>(block, needles, found, missing);
-    }
+// The first position a match can begin at when the factor it holds begins at `at`: at most
+// `before` bytes earlier, moved back to the start of its character.
+size_t startBefore(std::string_view text, size_t at, size_t before) {
+  if (before == RequiredFactors::kNoBound || before >= at) return 0;
+  size_t start = at - before;
+  while (start > 0 && unicode::isContinuationByte(static_cast<unsigned char>(text[start]))) {
+    --start;
   }
-  return found;
-}
-#endif
-
-template <bool kVector>
-unsigned needlesIn(const unsigned char* bytes, size_t size,
-                   std::span<const unsigned char> needles) {
-#if TV_HAVE_SSE2 || TV_HAVE_NEON
-  if (kVector && size >= 16) return findNeedlesVector(bytes, size, needles);
-#endif
-  return findNeedles(bytes, size, needles);
-}
-
-// The patterns of the needles (needle k stands for patternsOf[k]) that occur in
-// bytes[0, size).
-template <bool kVector>
-uint64_t patternsOfNeedlesIn(const unsigned char* bytes, size_t size, const unsigned char* needles,
-                             const uint64_t* patternsOf, size_t count) {
-  if (count == 0) return 0;
-  const unsigned found = needlesIn<kVector>(bytes, size, std::span(needles, count));
-  uint64_t patterns = 0;
-  for (size_t k = 0; k < count; ++k) {
-    if (found >> k & 1) patterns |= patternsOf[k];
-  }
-  return patterns;
+  return start;
 }
 
 }  // namespace
 
-template <bool kVector>
-uint64_t PatternScreen::screen(std::string_view text) const {
-  if (text.size() < shortestMinLength_) return 0;
+PatternScreen PatternScreen::of(std::span<const Regex> patterns) {
+  PatternScreen screen;
+  screen.maxBefore_.assign(patterns.size(), 0);
+  screen.withFactorsFrom_.assign(patterns.size() + 1, 0);
+  std::map<std::pair<std::string, std::string>, uint32_t> known;
+  for (size_t i = 0; i < patterns.size(); ++i) {
+    const auto pattern = static_cast<uint32_t>(i);
+    const RequiredFactors& required = patterns[i].program().prefilter.factors;
+    if (!required.usable()) {
+      screen.always_.push_back(pattern);
+      continue;
+    }
+    screen.maxBefore_[i] = required.maxBefore;
+    for (const Factor& factor : required.anyOf) {
+      auto [place, added] = known.try_emplace({factor.bytes, factor.fold},
+                                              static_cast<uint32_t>(screen.factors_.size()));
+      if (added) screen.factors_.push_back({factor, {}});
+      std::vector<uint32_t>& of = screen.factors_[place->second].patterns;
+      if (of.empty() || of.back() != pattern) of.push_back(pattern);
+    }
+  }
+  for (size_t i = patterns.size(); i-- > 0;) {
+    const bool hasFactors = patterns[i].program().prefilter.factors.usable();
+    screen.withFactorsFrom_[i] = screen.withFactorsFrom_[i + 1] + (hasFactors ? 1 : 0);
+  }
+
+  std::vector<KeyTable::Entry> entries[kTables];
+  for (size_t f = 0; f < screen.factors_.size(); ++f) {
+    const std::string& bytes = screen.factors_[f].factor.bytes;
+    unsigned char head[4] = {};
+    std::copy_n(bytes.begin(), std::min<size_t>(bytes.size(), 4), head);
+    const uint32_t word = wordAt(head) | kFold;
+    const auto factor = static_cast<uint32_t>(f);
+    if (bytes.size() >= 4) {
+      entries[kFourBytes].push_back({fourByteKey(word), factor});
+    } else if (bytes.size() >= 2) {
+      entries[kTwoBytes].push_back({twoByteKey(word), factor});
+    } else {
+      entries[kOneByte].push_back({oneByteKey(word), factor});
+    }
+  }
+  for (int t = 0; t < kTables; ++t) {
+    if (entries[t].empty()) continue;
+    KeyTable& table = screen.tables_[t];
+    std::sort(entries[t].begin(), entries[t].end(),
+              [](const KeyTable::Entry& a, const KeyTable::Entry& b) { return a.key < b.key; });
+    table.bits.assign(kKeys / 64, 0);
+    table.listBegin.assign((kKeys >> kListShift) + 1, 0);
+    for (const KeyTable::Entry& entry : entries[t]) {
+      table.bits[entry.key >> 6] |= uint64_t{1} << (entry.key & 63);
+      ++table.listBegin[(entry.key >> kListShift) + 1];
+    }
+    for (size_t k = 1; k < table.listBegin.size(); ++k) {
+      table.listBegin[k] += table.listBegin[k - 1];
+    }
+    table.entries = std::move(entries[t]);
+  }
+  return screen;
+}
+
+bool PatternScreen::listFactorsAt(const KeyTable& table, uint32_t key, std::string_view text,
+                                  size_t at, size_t firstPattern, Candidates& out,
+                                  size_t& wanted) const {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  // Long enough for every pattern (most texts that get this far): the needles as built.
-  if (text.size() >= longestMinLength_) {
-    return always_ | patternsOfNeedlesIn<kVector>(bytes, text.size(), needles_.data(),
-                                                  patternsOf_.data(), needleCount_);
+  const uint32_t list = key >> kListShift;
+  for (uint32_t e = table.listBegin[list]; e < table.listBegin[list + 1]; ++e) {
+    if (table.entries[e].key != key) continue;
+    const ScreenedFactor& screened = factors_[table.entries[e].factor];
+    if (text.size() - at < screened.factor.size() || !occursAt(screened.factor, bytes + at)) {
+      continue;
+    }
+    for (const uint32_t pattern : screened.patterns) {
+      if (pattern < firstPattern || out.seen_[pattern] == out.pass_) continue;
+      out.seen_[pattern] = out.pass_;
+      out.list_.push_back({pattern, startBefore(text, at, maxBefore_[pattern])});
+      if (--wanted == 0) return true;
+    }
   }
-  // Patterns that need more bytes than the text has are out before any byte is read; so are
-  // the needles that stand only for them.
-  uint64_t longEnough = 0;
-  for (size_t i = 0; i < count_; ++i) {
-    if (text.size() >= minLength_[i]) longEnough |= uint64_t{1} << i;
-  }
-  std::array<unsigned char, kMaxNeedles> needles{};
-  std::array<uint64_t, kMaxNeedles> patternsOf{};
-  size_t needleCount = 0;
-  for (size_t k = 0; k < needleCount_; ++k) {
-    if ((patternsOf_[k] & longEnough) == 0) continue;
-    needles[needleCount] = needles_[k];
-    patternsOf[needleCount++] = patternsOf_[k] & longEnough;
-  }
-  return (always_ & longEnough) | patternsOfNeedlesIn<kVector>(bytes, text.size(), needles.data(),
-                                                               patternsOf.data(), needleCount);
+  return false;
 }
 
-uint64_t PatternScreen::mayMatch(std::string_view text) const {
-  return screen<true>(text);
+// Every position is tested, so that the first occurrence of every factor is found: a match
+// begins no earlier than `maxBefore` bytes before the factor it holds. The last three
+// positions read their word from a copy padded with zeros (which only find factors that do
+// not fit and are not compared).
+template <unsigned kUsed>
+void PatternScreen::pass(std::string_view text, size_t firstPattern, Candidates& out,
+                         size_t wanted) const {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t size = text.size();
+  const auto probe = [&](Table kind, uint32_t key, size_t at) {
+    const KeyTable& table = tables_[kind];
+    return table.holds(key) && listFactorsAt(table, key, text, at, firstPattern, out, wanted);
+  };
+  const auto test = [&](uint32_t word, size_t at) {
+    word |= kFold;
+    if constexpr ((kUsed & (1u << kFourBytes)) != 0) {
+      if (probe(kFourBytes, fourByteKey(word), at)) return true;
+    }
+    if constexpr ((kUsed & (1u << kTwoBytes)) != 0) {
+      if (probe(kTwoBytes, twoByteKey(word), at)) return true;
+    }
+    if constexpr ((kUsed & (1u << kOneByte)) != 0) {
+      if (probe(kOneByte, oneByteKey(word), at)) return true;
+    }
+    return false;
+  };
+  size_t at = 0;
+  for (; at + 4 <= size; ++at) {
+    if (test(wordAt(bytes + at), at)) return;
+  }
+  unsigned char tail[8] = {};
+  std::copy(bytes + at, bytes + size, tail);
+  for (size_t k = 0; at < size; ++at, ++k) {
+    if (test(wordAt(tail + k), at)) return;
+  }
 }
 
-uint64_t PatternScreen::mayMatchScalar(std::string_view text) const {
-  return screen<false>(text);
+void PatternScreen::scan(std::string_view text, size_t firstPattern, Candidates& out) const {
+  out.list_.clear();
+  if (out.seen_.size() != size()) {
+    out.seen_.assign(size(), 0);
+    out.pass_ = 0;
+  }
+  if (++out.pass_ == 0) {
+    std::fill(out.seen_.begin(), out.seen_.end(), 0);
+    out.pass_ = 1;
+  }
+  const size_t wanted = firstPattern < size() ? withFactorsFrom_[firstPattern] : 0;
+  if (wanted > 0 && !text.empty()) {
+    const unsigned used = (tables_[kOneByte].used() ? 1u << kOneByte : 0) |
+                          (tables_[kTwoBytes].used() ? 1u << kTwoBytes : 0) |
+                          (tables_[kFourBytes].used() ? 1u << kFourBytes : 0);
+    // One pass for each set of tables in use, so that the loop tests no table it has not.
+    using Pass = void (PatternScreen::*)(std::string_view, size_t, Candidates&, size_t) const;
+    static constexpr Pass kPasses[] = {
+        &PatternScreen::pass<0>, &PatternScreen::pass<1>, &PatternScreen::pass<2>,
+        &PatternScreen::pass<3>, &PatternScreen::pass<4>, &PatternScreen::pass<5>,
+        &PatternScreen::pass<6>, &PatternScreen::pass<7>,
+    };
+    (this->*kPasses[used])(text, firstPattern, out, wanted);
+  }
+  const bool found = !out.list_.empty();
+  for (auto it = std::lower_bound(always_.begin(), always_.end(), firstPattern);
+       it != always_.end(); ++it) {
+    out.list_.push_back({*it, 0});
+  }
+  if (found) {
+    std::sort(out.list_.begin(), out.list_.end(),
+              [](const Candidates::Candidate& a, const Candidates::Candidate& b) {
+                return a.pattern < b.pattern;
+              });
+  }
 }
 
 }  // namespace tv::regex

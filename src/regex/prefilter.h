@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "regex/required_factors.h"
+
 namespace tv::regex {
 
 struct Node;
@@ -37,6 +39,9 @@ struct Prefilter {
   std::string guard;
   bool hasGuard = false;
   bool guardCaseless = false;
+
+  // Literals of which every match holds one, for the screen of many patterns.
+  RequiredFactors factors;
 
   // Every match takes at least this many bytes.
   size_t minLength = 0;

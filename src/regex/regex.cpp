@@ -111,10 +111,10 @@ std::optional<Match> Regex::find(std::string_view text, size_t from) const {
   return findReading(*program_, text, from, readTo);
 }
 
-bool Regex::replaceAll(std::string_view text, std::string_view replacement,
-                       std::string& out) const {
+bool Regex::replaceAll(std::string_view text, std::string_view replacement, std::string& out,
+                       size_t from) const {
   size_t readTo;
-  std::optional<Match> match = findReading(*program_, text, 0, readTo);
+  std::optional<Match> match = findReading(*program_, text, from, readTo);
   if (!match) return false;  // most texts: nothing more is set up
   // The result is built in `out` itself (keeping its buffer) unless `text` lies in it.
   const bool textInOut =
@@ -135,8 +135,8 @@ bool Regex::replaceAll(std::string_view text, std::string_view replacement,
   // fastest walk; once they have read the text a few times over, the match iterator walks the
   // rest in one pass.
   const size_t readingBudget = kSearchReadingFactor * text.size() + kSearchReadingSlack;
-  size_t reading = readTo;
-  size_t pos = 0;
+  size_t reading = readTo - from;
+  size_t pos = from;
   for (;;) {
     if (match->begin == match->end && match->begin == lastEnd) {
       // An empty match where the previous match ended is not taken.

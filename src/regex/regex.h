@@ -45,7 +45,10 @@ class Regex {
   // Replaces every match by the literal `replacement`, left to right without overlap; an empty
   // match directly at the end of the previous match is not taken (the search moves on by one
   // character). Returns false, leaving `out` untouched, when there is no match at all.
-  bool replaceAll(std::string_view text, std::string_view replacement, std::string& out) const;
+  // The search starts at `from` (a character boundary), for a caller that knows no match
+  // begins before it; the text before it is kept as it is.
+  bool replaceAll(std::string_view text, std::string_view replacement, std::string& out,
+                  size_t from = 0) const;
 
   const Program& program() const { return *program_; }
 

@@ -29,10 +29,14 @@ TEST(LimitStringLength, CutsToACharacterBoundaryAndMarksTheCut) {
       {0, "", ""},
       {UINT64_MAX, "anything", "anything"},
   };
+  StringScratch scratch;
   for (const Case& c : cases) {
-    std::string text = c.text;
-    limitStringLength(text, c.maxLength);
-    EXPECT_EQ(text, c.expected) << c.maxLength << " " << c.text;
+    const std::string_view cut = limitStringLength(c.text, c.maxLength, scratch);
+    EXPECT_EQ(cut, c.expected) << c.maxLength << " " << c.text;
+    if (c.text == c.expected) EXPECT_EQ(cut.data(), c.text.data());  // not copied
+    // A text the scratch already holds is cut where it lies.
+    scratch.current = c.text;
+    EXPECT_EQ(limitStringLength(scratch.current, c.maxLength, scratch), c.expected);
   }
 }
 

@@ -10,7 +10,6 @@
 #include "regex/byte_masks.h"
 #include "regex/engines.h"
 #include "regex/literal_window.h"
-#include "regex/pattern_screen.h"
 #include "regex/program.h"
 #include "regex/regex.h"
 #include "regex/start_set.h"
@@ -209,76 +208,6 @@ TEST(LiteralWindow, NeverPassesOverAMatchStart) {
       }
     }
   }
-}
-
-}  // namespace
-}  // namespace tv::regex
-
-namespace tv::regex {
-namespace {
-
-// A pattern the screen clears has no match; the vector and portable passes agree. More
-// patterns than needles, a pattern without a needle and a long minimum length take part.
-TEST(PatternScreen, ClearsOnlyPatternsThatCannotMatch) {
-  const char* const sources[] = {
-      "\\b\\d{3}-\\d{2}-\\d{4}\\b",
-      "[a-z]+@[a-z]+\\.[a-z]{2,}",
-      "(?i)bearer\\s+\\w+",
-      "#\\d",
-      "x!",
-      "a;",
-      "b:",
-      "c,",
-      "d/",
-      "e=",
-      "f%",
-      "\\d{40}",
-      "q?",
-  };
-  std::vector<Regex> patterns;
-  for (const char* source : sources) patterns.push_back(Regex::compile(source).value());
-  const PatternScreen screen = PatternScreen::of(patterns);
-  ASSERT_EQ(screen.screened(), patterns.size());
-  std::mt19937 random(41);
-  static const char* const kPieces[] = {"a", "x", "!", "-", "123", "@",  "b.cd",     " ",       ";",
-                                        ":", ",", "/", "=", "%",   "#7", "\xC3\xA9", "bearer t"};
-  for (int round = 0; round < 3000; ++round) {
-    std::string text;
-    const size_t pieces = random() % 90;  // texts up to about 180 bytes: every block size
-    for (size_t i = 0; i < pieces; ++i) text += kPieces[random() % std::size(kPieces)];
-    const uint64_t mayMatch = screen.mayMatch(text);
-    ASSERT_EQ(mayMatch, screen.mayMatchScalar(text)) << text;
-    for (size_t i = 0; i < patterns.size(); ++i) {
-      if ((mayMatch >> i & 1) == 0) {
-        ASSERT_FALSE(patterns[i].isMatch(text)) << sources[i] << " cleared for " << text;
-      }
-    }
-  }
-  EXPECT_EQ(screen.mayMatch("plain words only") & 0xF, 0b0100u);  // only the needleless one
-}
-
-// Short texts are read a word at a time: a needle is seen at every place of every size, a
-// needle the text lacks is not, and a pattern longer than the text is out whatever it holds.
-TEST(PatternScreen, FindsNeedlesAtEveryPlaceOfShortTexts) {
-  std::vector<Regex> patterns;
-  for (const char* source : {"!", "x;", "\\d{3}-\\d{2}"}) {
-    patterns.push_back(Regex::compile(source).value());
-  }
-  const PatternScreen screen = PatternScreen::of(patterns);
-  for (size_t size = 1; size <= 40; ++size) {
-    for (size_t at = 0; at < size; ++at) {
-      for (const char needle : {'!', ';', '-'}) {
-        std::string text(size, 'z');
-        text[at] = needle;
-        const uint64_t expected = needle == '!'   ? 0b001u
-                                  : needle == ';' ? (size >= 2 ? 0b010u : 0u)
-                                                  : (size >= 6 ? 0b100u : 0u);
-        EXPECT_EQ(screen.mayMatch(text), expected) << size << " " << at << " " << needle;
-        EXPECT_EQ(screen.mayMatchScalar(text), expected) << size << " " << at << " " << needle;
-      }
-    }
-  }
-  EXPECT_EQ(screen.mayMatch(""), 0u);
 }
 
 }  // namespace
