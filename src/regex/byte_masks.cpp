@@ -28,4 +28,20 @@ uint64_t rangeMaskScalar(const unsigned char* block, const ByteRanges& ranges) {
   return mask;
 }
 
+void FoldedNeedles::add(unsigned char needle) {
+  for (unsigned char& b : needles[count].bytes) b = needle | 0x20;
+  ++count;
+}
+
+uint64_t foldedNeedleMaskScalar(const unsigned char* block, const FoldedNeedles& needles) {
+  uint64_t mask = 0;
+  for (size_t i = 0; i < kMaskBytes; ++i) {
+    const auto folded = static_cast<unsigned char>(block[i] | 0x20);
+    for (int k = 0; k < needles.count; ++k) {
+      if (folded == needles.needles[k].bytes[0]) mask |= uint64_t{1} << i;
+    }
+  }
+  return mask;
+}
+
 }  // namespace tv::regex

@@ -37,6 +37,19 @@ struct ByteRanges {
 inline uint64_t rangeMask(const unsigned char* block, const ByteRanges& ranges);
 uint64_t rangeMaskScalar(const unsigned char* block, const ByteRanges& ranges);
 
+// Bytes that equal one of `count` (1 to kMax) needles once bit 5 is set in both, which folds
+// ASCII letters to lower case (and merges a few other pairs, such as "@" and "`"). Each needle
+// is kept repeated across a vector, like the range bounds.
+struct FoldedNeedles {
+  static constexpr int kMax = 8;
+  ByteRanges::Lane needles[kMax];
+  int count = 0;
+
+  void add(unsigned char needle);
+};
+inline uint64_t foldedNeedleMask(const unsigned char* block, const FoldedNeedles& needles);
+uint64_t foldedNeedleMaskScalar(const unsigned char* block, const FoldedNeedles& needles);
+
 #if TV_HAVE_NEON
 // One bit per byte of four compare results, in text order.
 inline uint64_t packNeon(uint8x16_t a, uint8x16_t b, uint8x16_t c, uint8x16_t d) {
@@ -123,6 +136,47 @@ inline uint64_t rangeMask(const unsigned char* block, const ByteRanges& ranges) 
     default:
       return rangeMaskOf<3>(block, ranges);
   }
+}
+
+inline uint64_t foldedNeedleMask(const unsigned char* block, const FoldedNeedles& needles) {
+#if TV_HAVE_SSE2
+  const __m128i fold = _mm_set1_epi8(0x20);
+  __m128i chunks[4], hits[4];
+  for (int i = 0; i < 4; ++i) {
+    chunks[i] =
+        _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i)), fold);
+    hits[i] = _mm_setzero_si128();
+  }
+  for (int k = 0; k < needles.count; ++k) {
+    const __m128i needle =
+        _mm_load_si128(reinterpret_cast<const __m128i*>(needles.needles[k].bytes));
+    for (int i = 0; i < 4; ++i) hits[i] = _mm_or_si128(hits[i], _mm_cmpeq_epi8(chunks[i], needle));
+  }
+  // Most blocks hold no needle: one test tells.
+  const __m128i any = _mm_or_si128(_mm_or_si128(hits[0], hits[1]), _mm_or_si128(hits[2], hits[3]));
+  if (_mm_movemask_epi8(any) == 0) return 0;
+  uint64_t mask = 0;
+  for (int i = 0; i < 4; ++i) {
+    mask |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(hits[i]))} << (16 * i);
+  }
+  return mask;
+#elif TV_HAVE_NEON
+  const uint8x16_t fold = vdupq_n_u8(0x20);
+  uint8x16_t chunks[4], hits[4];
+  for (int i = 0; i < 4; ++i) {
+    chunks[i] = vorrq_u8(vld1q_u8(block + 16 * i), fold);
+    hits[i] = vdupq_n_u8(0);
+  }
+  for (int k = 0; k < needles.count; ++k) {
+    const uint8x16_t needle = vld1q_u8(needles.needles[k].bytes);
+    for (int i = 0; i < 4; ++i) hits[i] = vorrq_u8(hits[i], vceqq_u8(chunks[i], needle));
+  }
+  const uint8x16_t any = vorrq_u8(vorrq_u8(hits[0], hits[1]), vorrq_u8(hits[2], hits[3]));
+  if (vmaxvq_u8(any) == 0) return 0;
+  return packNeon(hits[0], hits[1], hits[2], hits[3]);
+#else
+  return foldedNeedleMaskScalar(block, needles);
+#endif
 }
 
 }  // namespace tv::regex

@@ -18,8 +18,7 @@ constexpr size_t kMaxClassMembers = 8;
 constexpr size_t kMaxExact = 16;
 // The most factors a requirement holds: an alternation of keywords, each with its folded forms.
 constexpr size_t kMaxAnyOf = 64;
-// Longer factors reject hardly more texts and cost more to compare.
-constexpr size_t kMaxFactorBytes = 16;
+constexpr size_t kMaxFactorBytes = RequiredFactors::kMaxFactorBytes;
 
 constexpr size_t kNoBound = RequiredFactors::kNoBound;
 

@@ -28,6 +28,8 @@ struct Factor {
 
 struct RequiredFactors {
   static constexpr size_t kNoBound = SIZE_MAX;
+  // No factor is longer: longer ones reject hardly more texts and cost more to compare.
+  static constexpr size_t kMaxFactorBytes = 16;
   // Every match holds one of them; empty when the pattern offers no such set (a match can be
   // empty, or any literal it needs is one of too many).
   std::vector<Factor> anyOf;

@@ -147,6 +147,7 @@ TEST(ApplyRedactPatterns, ScreenedLoopEqualsThePatternsAppliedOneByOne) {
       "id7-123",
       "id59-12",
       "id0-999",
+      "id57-001",
       "\xC3\xA9",
       "-",
       "_",

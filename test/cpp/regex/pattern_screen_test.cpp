@@ -20,12 +20,26 @@ std::vector<Regex> compiledAll(const std::vector<std::string>& sources) {
   return patterns;
 }
 
+// The same patterns followed by more with needles of their own (control bytes the texts do not
+// hold), so that the screen looks up keys instead of needles.
+std::vector<Regex> withManyNeedles(const std::vector<std::string>& sources) {
+  std::vector<std::string> more = sources;
+  for (int c = 1; c <= 9; ++c) more.push_back("\\x0" + std::to_string(c) + "{2}");
+  return compiledAll(more);
+}
+
 // Checks one pass against every pattern's own search; gives the listed patterns as a bit
 // string ("1" listed), for the tests that expect a particular answer.
 std::string checkedPass(const PatternScreen& screen, const std::vector<Regex>& patterns,
                         std::string_view text, size_t firstPattern = 0) {
-  PatternScreen::Candidates candidates;
+  PatternScreen::Candidates candidates, portable;
   screen.scan(text, firstPattern, candidates);
+  screen.scanScalar(text, firstPattern, portable);
+  EXPECT_EQ(candidates.size(), portable.size());
+  for (size_t k = 0; k < std::min(candidates.size(), portable.size()); ++k) {
+    EXPECT_EQ(candidates[k].pattern, portable[k].pattern);
+    EXPECT_EQ(candidates[k].start, portable[k].start);
+  }
   std::string listed(patterns.size(), '0');
   for (size_t k = 0; k < candidates.size(); ++k) {
     const auto [pattern, start] = candidates[k];
@@ -65,74 +79,88 @@ std::vector<std::string> manySources() {
   return sources;
 }
 
+// Few patterns: needles; then the same among more than 64 (the old screen's limit): keys.
 TEST(PatternScreen, ListsEveryPatternThatMatchesFromNoLaterThanItsMatch) {
-  const std::vector<std::string> sources = manySources();
-  const std::vector<Regex> patterns = compiledAll(sources);
-  const PatternScreen screen = PatternScreen::of(patterns);
-  ASSERT_EQ(screen.size(), patterns.size());
-  std::mt19937 random(41);
-  static const char* const kPieces[] = {"a",
-                                        "x",
-                                        "!",
-                                        "-",
-                                        "123",
-                                        "@",
-                                        "b.cd",
-                                        " ",
-                                        "#7",
-                                        "\xC3\xA9",
-                                        "bearer t",
-                                        "BeArEr ",
-                                        "SECRET= ",
-                                        "\xC5\xBF"
-                                        "ecret:",
-                                        "to",
-                                        "ken",
-                                        "TO\xE2\x84\xAA"
-                                        "EN ",
-                                        "abcdefgh",
-                                        "ghp_",
-                                        "Ab12cD",
-                                        "k1",
-                                        "k69=v",
-                                        "=",
-                                        "OK",
-                                        "012-34-",
-                                        "5678",
-                                        "api_key",
-                                        "\n"};
-  for (int round = 0; round < 3000; ++round) {
-    std::string text;
-    const size_t pieces = random() % 40;
-    for (size_t i = 0; i < pieces; ++i) text += kPieces[random() % std::size(kPieces)];
-    SCOPED_TRACE(text);
-    checkedPass(screen, patterns, text, random() % 4 == 0 ? random() % patterns.size() : 0);
+  const std::vector<std::string> few = {
+      "\\b\\d{3}-\\d{2}-\\d{4}\\b",
+      "[a-z]+@[a-z]+\\.[a-z]{2,}",
+      "(?i)bearer\\s+\\w+",
+      "#\\d",
+  };
+  std::vector<std::string> many = manySources();
+  for (const auto& sources : {few, many}) {
+    const std::vector<Regex> patterns = compiledAll(sources);
+    const PatternScreen screen = PatternScreen::of(patterns);
+    ASSERT_EQ(screen.size(), patterns.size());
+    EXPECT_EQ(screen.looksForNeedles(), sources.size() == few.size());
+    std::mt19937 random(41);
+    static const char* const kPieces[] = {"a",
+                                          "x",
+                                          "!",
+                                          "-",
+                                          "123",
+                                          "@",
+                                          "b.cd",
+                                          " ",
+                                          "#7",
+                                          "\xC3\xA9",
+                                          "bearer t",
+                                          "BeArEr ",
+                                          "SECRET= ",
+                                          "\xC5\xBF"
+                                          "ecret:",
+                                          "to",
+                                          "ken",
+                                          "TO\xE2\x84\xAA"
+                                          "EN ",
+                                          "abcdefgh",
+                                          "ghp_",
+                                          "Ab12cD",
+                                          "k1",
+                                          "k69=v",
+                                          "=",
+                                          "OK",
+                                          "012-34-",
+                                          "5678",
+                                          "api_key",
+                                          "\n"};
+    for (int round = 0; round < 3000; ++round) {
+      std::string text;
+      const size_t pieces = random() % 60;  // up to about 200 bytes: every block size
+      for (size_t i = 0; i < pieces; ++i) text += kPieces[random() % std::size(kPieces)];
+      SCOPED_TRACE(text);
+      checkedPass(screen, patterns, text, random() % 4 == 0 ? random() % patterns.size() : 0);
+    }
   }
-  // Only the patterns that need no literal (\d{12} and q?) are listed for plain words.
+  // Only the patterns that need no literal (\\d{12} and q?) are listed for plain words.
+  const std::vector<Regex> patterns = compiledAll(many);
   std::string literalFree(patterns.size(), '0');
   literalFree[6] = literalFree[7] = '1';
-  EXPECT_EQ(checkedPass(screen, patterns, "plain words only"), literalFree);
+  EXPECT_EQ(checkedPass(PatternScreen::of(patterns), patterns, "plain words only"), literalFree);
 }
 
 // The last bytes of a text are read from a padded copy: a factor of each length is found at
 // every place of every short text, and one that does not fit is not.
 TEST(PatternScreen, FindsFactorsOfEveryLengthAtEveryPlace) {
-  const std::vector<Regex> patterns = compiledAll({"!", "x;", "yz%", "(?i)wxyz", "[uv]\\$&"});
-  const PatternScreen screen = PatternScreen::of(patterns);
+  const std::vector<std::string> sources = {"!", "x;", "yz%", "(?i)wxyz", "[uv]\\$&"};
   const std::string factors[] = {"!", "x;", "yz%", "WxYz", "v$&"};
-  for (size_t size = 1; size <= 24; ++size) {
-    for (size_t at = 0; at < size; ++at) {
-      for (size_t f = 0; f < std::size(factors); ++f) {
-        std::string text(size, 'a');
-        text.replace(at, factors[f].size(), factors[f]);
-        text.resize(size);
-        std::string expected(patterns.size(), '0');
-        if (at + factors[f].size() <= size) expected[f] = '1';
-        EXPECT_EQ(checkedPass(screen, patterns, text), expected) << text;
+  for (const std::vector<Regex>& patterns : {compiledAll(sources), withManyNeedles(sources)}) {
+    const PatternScreen screen = PatternScreen::of(patterns);
+    EXPECT_EQ(screen.looksForNeedles(), patterns.size() == sources.size());
+    for (size_t size = 1; size <= 80; ++size) {
+      for (size_t at = 0; at < size; ++at) {
+        for (size_t f = 0; f < std::size(factors); ++f) {
+          std::string text(size, 'a');
+          text.replace(at, factors[f].size(), factors[f]);
+          text.resize(size);
+          std::string expected(patterns.size(), '0');
+          if (at + factors[f].size() <= size) expected[f] = '1';
+          EXPECT_EQ(checkedPass(screen, patterns, text), expected) << text;
+        }
       }
     }
+    EXPECT_EQ(checkedPass(screen, patterns, ""), std::string(patterns.size(), '0'));
   }
-  EXPECT_EQ(checkedPass(screen, patterns, ""), "00000");
 }
 
 }  // namespace
