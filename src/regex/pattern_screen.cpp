@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "base/byte_words.h"
 #include "regex/literal_needle.h"
 #include "regex/program.h"
 #include "unicode/utf8.h"
@@ -30,12 +31,9 @@ constexpr uint64_t kFold64 = 0x2020202020202020u;
 // (a text is mostly made of those, so each would be found every few bytes).
 constexpr int kMaxCommonNeedles = 2;
 
-// Bytes in text order, the first in the low byte, on any byte order.
+// The four bytes at `p`, the first in the low byte, on any byte order.
 uint32_t wordAt(const unsigned char* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-uint64_t longWordAt(const unsigned char* p) {
-  return uint64_t{wordAt(p)} | uint64_t{wordAt(p + 4)} << 32;
+  return static_cast<uint32_t>(loadWord32(p));
 }
 
 // The key of each table for the folded word of the bytes at a position.
@@ -264,7 +262,7 @@ void PatternScreen::keyPass(std::string_view text, Wanted& wanted, Candidates& o
   };
   size_t at = 0;
   for (; at + 12 <= size; at += 8) {
-    const uint64_t low = longWordAt(bytes + at) | kFold64;
+    const uint64_t low = loadWord64(bytes + at) | kFold64;
     const uint64_t high = uint64_t{wordAt(bytes + at + 8) | kFold};
     const auto wordOf = [&](unsigned j) {
       return static_cast<uint32_t>(j == 0 ? low : low >> (8 * j) | high << (64 - 8 * j));
