@@ -1,8 +1,8 @@
 // Ordinary-string treatment with a secret scanner's rule set as redaction patterns: a 1 KB log
 // text that no rule matches (bytes_per_second / 1e9 is bytes per ns), the same text with one
-// token in it, and compiling the whole configuration. The rules come from the configuration
-// file named by TV_SECRET_PATTERNS, as bench/secret_patterns.js prints it (bench/run.js writes
-// one for its run):
+// token in it, the pattern screen's pass alone, and compiling the whole configuration. The rules
+// come from the configuration file named by TV_SECRET_PATTERNS, as bench/secret_patterns.js prints
+// it (bench/run.js writes one for its run):
 //   TV_SECRET_PATTERNS=<(node bench/secret_patterns.js) build/secret_scan_bench
 #include <benchmark/benchmark.h>
 
@@ -75,6 +75,25 @@ void scanText(benchmark::State& state, std::string text, bool changed) {
 BENCHMARK_CAPTURE(scanText, no_match_1k, bench::plainText(1024), false);
 BENCHMARK_CAPTURE(scanText, github_token_1k,
                   bench::textWith(1024, "ghp_R8vN2kQx7LmT4pZs9WcYb1HdF6gJ0aEu3XoI"), true);
+
+// The pattern screen's pass alone over the same 1 KB text: what every string costs before any
+// rule runs.
+void screenPass(benchmark::State& state) {
+  std::string failure;
+  const std::optional<config::CompiledConfig>& config = secretConfig(failure);
+  if (!config) {
+    state.SkipWithError(failure.c_str());
+    return;
+  }
+  const std::string text = bench::plainText(1024);
+  regex::PatternScreen::Candidates candidates;
+  for (auto _ : state) {
+    config->redactScreen.scan(text, 0, candidates);
+    benchmark::DoNotOptimize(candidates.size());
+  }
+  state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(screenPass);
 
 void compileSecretConfig(benchmark::State& state) {
   const std::optional<std::string> text = configText();
