@@ -78,7 +78,8 @@ bool anchoredAtStart(const Node& node, Direction direction) {
 
 class Compiler {
  public:
-  Compiler(Program& program, Direction direction) : program_(program), direction_(direction) {}
+  Compiler(Program& program, Direction direction, size_t maxBytes)
+      : program_(program), direction_(direction), maxBytes_(maxBytes) {}
 
   bool run(const Node& root) {
     Fragment body = compile(root);
@@ -96,7 +97,7 @@ class Compiler {
   uint32_t emit(Op op, uint32_t arg = 0, Assertion assertion = Assertion::BeginText) {
     const auto index = static_cast<uint32_t>(program_.insts.size());
     program_.insts.push_back({op, assertion, 0, arg});
-    if (program_.insts.size() * sizeof(Inst) + classBytes_ > kMaxProgramBytes) tooBig_ = true;
+    if (program_.insts.size() * sizeof(Inst) + classBytes_ > maxBytes_) tooBig_ = true;
     return index;
   }
 
@@ -345,6 +346,7 @@ class Compiler {
 
   Program& program_;
   Direction direction_;
+  size_t maxBytes_;
   std::unordered_map<const Node*, uint32_t> classIndex_;
   size_t classBytes_ = 0;
   bool tooBig_ = false;
@@ -353,13 +355,15 @@ class Compiler {
 }  // namespace
 
 Result<Program> compileProgram(const ParsedPattern& parsed, std::string_view pattern,
-                               Direction direction) {
+                               Direction direction, size_t maxBytes) {
   Program program;
   program.pattern = std::string(pattern);
   program.captureCount = parsed.captureCount;
   program.anchoredStart = anchoredAtStart(*parsed.root, direction);
-  if (!Compiler(program, direction).run(*parsed.root)) {
-    return fail("pattern compiles to a program larger than 10 MiB");
+  if (!Compiler(program, direction, maxBytes).run(*parsed.root)) {
+    if (maxBytes == kMaxProgramBytes)
+      return fail("pattern compiles to a program larger than 10 MiB");
+    return fail("pattern compiles to a program larger than " + std::to_string(maxBytes) + " bytes");
   }
   return program;
 }

@@ -8,18 +8,19 @@
 #include "base/result.h"
 #include "regex/parser.h"
 #include "regex/program.h"
+#include "regex/regex.h"
 
 namespace tv::regex {
-
-inline constexpr size_t kMaxProgramBytes = 10 * 1024 * 1024;
 
 // Reverse compiles the pattern read backwards (concatenations reversed, start and end
 // assertions swapped): it matches the reversed text of every match. The DFA that finds where
 // the leftmost match starts runs it from the end of the text.
 enum class Direction { Forward, Reverse };
 
-// The program without its prefilter (see prefilter.h).
+// The program without its prefilter (see prefilter.h); fails when its instructions and classes
+// would take more than `maxBytes`, as soon as they do.
 Result<Program> compileProgram(const ParsedPattern& parsed, std::string_view pattern,
-                               Direction direction = Direction::Forward);
+                               Direction direction = Direction::Forward,
+                               size_t maxBytes = kMaxProgramBytes);
 
 }  // namespace tv::regex

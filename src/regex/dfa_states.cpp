@@ -1,31 +1,76 @@
 #include "regex/dfa_states.h"
 
 #include <algorithm>
-#include <map>
 
 #include "regex/closure.h"
 #include "regex/program.h"
 
 namespace tv::regex {
 
-std::vector<ColumnGroup> groupColumns(const Program& program, const DfaAlphabet& alphabet) {
-  std::vector<ColumnGroup> groups;
-  std::map<std::vector<bool>, size_t> groupOf;
-  for (size_t column = 0; column < alphabet.columns(); ++column) {
-    const char32_t c = column < DfaAlphabet::kAsciiColumns ? static_cast<char32_t>(column)
-                                                           : alphabet.representative(column);
-    const Lookahead after = lookaheadOf(c);
-    const Context context = contextAfter(c);
-    std::vector<bool> answers = {after == BeforeWord, after == BeforeNewline};
-    for (const Inst& inst : program.insts) {
-      if (inst.op == Op::Char) answers.push_back(inst.arg == c);
-      if (inst.op == Op::Class) answers.push_back(program.classes[inst.arg].matches(c));
-    }
-    auto [it, added] = groupOf.try_emplace(std::move(answers), groups.size());
-    if (added) groups.push_back({c, after, context, {}});
-    groups[it->second].columns.push_back(static_cast<uint32_t>(column));
+namespace {
+
+// Splits every group of columns by one test: columns stay together only when they were
+// together and the test answers alike for them. Group numbers are only names here.
+template <typename Test>
+void refine(std::vector<uint32_t>& groupOf, uint32_t& groups, Test test) {
+  std::vector<uint32_t> renamed(2 * size_t{groups}, UINT32_MAX);
+  uint32_t next = 0;
+  for (size_t column = 0; column < groupOf.size(); ++column) {
+    uint32_t& name = renamed[2 * size_t{groupOf[column]} + (test(column) ? 1 : 0)];
+    if (name == UINT32_MAX) name = next++;
+    groupOf[column] = name;
   }
-  return groups;
+  groups = next;
+}
+
+}  // namespace
+
+// Columns are told apart by what the assertions see of their member and by every distinct
+// character and class the program reads: one pass over the columns per distinct test, rather
+// than one answer per instruction, so that a counted repetition expanded a thousandfold costs
+// what the pattern does.
+std::vector<ColumnGroup> groupColumns(const Program& program, const DfaAlphabet& alphabet) {
+  std::vector<char32_t> members(alphabet.columns());
+  for (size_t column = 0; column < members.size(); ++column) {
+    members[column] = column < DfaAlphabet::kAsciiColumns ? static_cast<char32_t>(column)
+                                                          : alphabet.representative(column);
+  }
+  std::vector<uint32_t> groupOf(members.size(), 0);
+  uint32_t groups = 1;
+  refine(groupOf, groups,
+         [&](size_t column) { return lookaheadOf(members[column]) == BeforeWord; });
+  refine(groupOf, groups,
+         [&](size_t column) { return lookaheadOf(members[column]) == BeforeNewline; });
+  std::vector<char32_t> characters;
+  std::vector<uint32_t> classes;
+  for (const Inst& inst : program.insts) {
+    if (inst.op == Op::Char) characters.push_back(inst.arg);
+    if (inst.op == Op::Class) classes.push_back(inst.arg);
+  }
+  std::sort(characters.begin(), characters.end());
+  characters.erase(std::unique(characters.begin(), characters.end()), characters.end());
+  std::sort(classes.begin(), classes.end());
+  classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
+  for (const char32_t c : characters) {
+    refine(groupOf, groups, [&](size_t column) { return members[column] == c; });
+  }
+  for (const uint32_t index : classes) {
+    const ClassMatcher& matcher = program.classes[index];
+    refine(groupOf, groups, [&](size_t column) { return matcher.matches(members[column]); });
+  }
+  // Named again in the order of their first columns.
+  std::vector<ColumnGroup> result;
+  std::vector<uint32_t> place(groups, UINT32_MAX);
+  for (size_t column = 0; column < members.size(); ++column) {
+    uint32_t& at = place[groupOf[column]];
+    if (at == UINT32_MAX) {
+      const char32_t c = members[column];
+      at = static_cast<uint32_t>(result.size());
+      result.push_back({c, lookaheadOf(c), contextAfter(c), {}});
+    }
+    result[at].columns.push_back(static_cast<uint32_t>(column));
+  }
+  return result;
 }
 
 DfaColumns::DfaColumns(const Program& program)

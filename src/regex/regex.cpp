@@ -1,5 +1,7 @@
 #include "regex/regex.h"
 
+#include <algorithm>
+
 #include "regex/compiler.h"
 #include "regex/engines.h"
 #include "regex/match_iterator.h"
@@ -9,14 +11,15 @@
 
 namespace tv::regex {
 
-Result<Regex> Regex::compile(std::string_view pattern) {
+Result<Regex> Regex::compile(std::string_view pattern, size_t maxProgramBytes) {
+  maxProgramBytes = std::min(maxProgramBytes, kMaxProgramBytes);
   Result<ParsedPattern> parsed = parsePattern(pattern);
   if (!parsed) return fail(parsed.error());
-  Result<Program> program = compileProgram(*parsed, pattern);
+  Result<Program> program = compileProgram(*parsed, pattern, Direction::Forward, maxProgramBytes);
   if (!program) return fail(program.error());
   program->prefilter = buildPrefilter(*parsed->root, *program);
   // The DFAs and the match iterator's tables are built on first use (program.h).
-  Result<Program> reverse = compileProgram(*parsed, pattern, Direction::Reverse);
+  Result<Program> reverse = compileProgram(*parsed, pattern, Direction::Reverse, maxProgramBytes);
   if (reverse) program->reversed = std::make_unique<const Program>(std::move(*reverse));
   return Regex(std::make_shared<const Program>(std::move(*program)));
 }

@@ -19,13 +19,17 @@ struct Match {
   size_t end;
 };
 
+// The largest program a pattern may compile to: its instructions and classes.
+inline constexpr size_t kMaxProgramBytes = 10 * 1024 * 1024;
+
 class Regex {
  public:
   // Compiles with the standard options: case-sensitive, ^ and $ only at the text ends,
   // "." not matching a line feed, Unicode classes. Inline flag groups change them.
   // Fails with a message for syntax errors, look-around, back-references, nesting deeper than
-  // 250 levels and programs larger than 10 MiB.
-  static Result<Regex> compile(std::string_view pattern);
+  // 250 levels and programs larger than `maxProgramBytes` (at most kMaxProgramBytes; a
+  // smaller bound makes a larger pattern fail as soon as its program outgrows it).
+  static Result<Regex> compile(std::string_view pattern, size_t maxProgramBytes = kMaxProgramBytes);
 
   Regex(Regex&&) noexcept;
   Regex& operator=(Regex&&) noexcept;

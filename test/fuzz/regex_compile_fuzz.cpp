@@ -1,5 +1,5 @@
 // libFuzzer target for the pattern parser and compiler: any byte string either compiles or is
-// rejected with a message, within the size limit; a compiled pattern is then run on a few
+// rejected with a message, within the size bound; a compiled pattern is then run on a few
 // texts, and find, isMatch and replaceAll must agree with each other.
 
 #include <cstddef>
@@ -17,7 +17,12 @@ namespace {
 using tv::regex::Match;
 using tv::regex::Regex;
 
-constexpr size_t kMaxProgramBytes = 10u << 20;
+// Patterns are compiled with a bound of the target's own, far below the product's limit
+// (kMaxProgramBytes, held by the unit tests): a counted repetition such as a{1,189999} takes
+// a fraction of a second to compile and search in a release build but tens of seconds under
+// the sanitizers, and a fuzzer that meets many of them reads a few inputs a second. A larger
+// program fails to compile as soon as it outgrows the bound, and the input is skipped.
+constexpr size_t kFuzzedProgramBytes = 64 * 1024;
 
 void checkOnText(const Regex& regex, std::string_view text) {
   const std::optional<Match> first = regex.find(text);
@@ -38,14 +43,14 @@ void checkOnText(const Regex& regex, std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view pattern(reinterpret_cast<const char*>(data), size);
-  tv::Result<Regex> compiled = Regex::compile(pattern);
+  tv::Result<Regex> compiled = Regex::compile(pattern, kFuzzedProgramBytes);
   if (!compiled) {
     TV_FUZZ_CHECK(!compiled.error().empty());
     return 0;
   }
   const Regex& regex = *compiled;
   TV_FUZZ_CHECK(regex.pattern() == pattern);
-  TV_FUZZ_CHECK(regex.program().insts.size() * sizeof(tv::regex::Inst) <= kMaxProgramBytes);
+  TV_FUZZ_CHECK(regex.program().insts.size() * sizeof(tv::regex::Inst) <= kFuzzedProgramBytes);
 
   checkOnText(regex, "");
   checkOnText(regex, pattern);

@@ -32,6 +32,11 @@ using tv::regex::SearchOptions;
 using tv::regex::testing::BacktrackReference;
 
 constexpr int kMaxComparedSearches = 64;
+// Patterns whose program would take more than this are skipped (they fail to compile as soon
+// as the program outgrows it): every engine is run many times on each input, and under the
+// sanitizers a large counted repetition would take seconds where the product's limit allows
+// it. The product's limit (kMaxProgramBytes) is held by the unit tests.
+constexpr size_t kFuzzedProgramBytes = 32 * 1024;
 constexpr size_t kMaxReferenceText = 64;
 
 bool sameSpan(const std::optional<Match>& a, const std::optional<Match>& b) {
@@ -89,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view pattern = input.substr(0, split);
   const std::string_view text = split == std::string_view::npos ? input : input.substr(split + 1);
 
-  tv::Result<Regex> compiled = Regex::compile(pattern);
+  tv::Result<Regex> compiled = Regex::compile(pattern, kFuzzedProgramBytes);
   if (!compiled) return 0;
   const Regex& regex = *compiled;
   tv::Result<tv::regex::ParsedPattern> parsed = tv::regex::parsePattern(pattern);

@@ -92,6 +92,16 @@ TEST(RegexCountedRepetition, TheSizeLimitRejectsOnlyWhatExceedsIt) {
     ASSERT_FALSE(above.ok()) << pattern;
     EXPECT_EQ(above.error(), "pattern compiles to a program larger than 10 MiB");
   }
+
+  // A smaller bound of the caller's: 84 instructions of 12 bytes fit in 1 KiB, 86 do not; a
+  // bound above the limit is the limit.
+  EXPECT_TRUE(Regex::compile("a{83}", 1024).ok());
+  Result<Regex> overBound = Regex::compile("a{85}", 1024);
+  ASSERT_FALSE(overBound.ok());
+  EXPECT_EQ(overBound.error(), "pattern compiles to a program larger than 1024 bytes");
+  Result<Regex> overLimit = Regex::compile("a{1000000}", size_t{1} << 40);
+  ASSERT_FALSE(overLimit.ok());
+  EXPECT_EQ(overLimit.error(), "pattern compiles to a program larger than 10 MiB");
 }
 
 }  // namespace
