@@ -7,10 +7,10 @@
 # target, default 8); then the package as users get it (tools/ci/): packed with its prebuilt
 # binaries and installed with no build tools, tested on every supported Node, on arm64, armv7
 # and s390x under emulation, its musl binaries in musl Bun, its macOS binaries statically, on
-# Windows under Wine, for its glibc floor and from TypeScript; and the C++ unit tests built for
-# s390x (big-endian) and armv7 (32-bit), run under qemu. No word is read from text in the
-# machine's byte order (tools/check_byte_order.sh). Stops at the first failure; each step
-# prints how long it took.
+# Windows under Wine, for its glibc floor, in Bun and Deno, and from TypeScript; and the C++
+# unit tests built for s390x (big-endian) and armv7 (32-bit), run under qemu. No word is read
+# from text in the machine's byte order (tools/check_byte_order.sh). Stops at the first
+# failure; each step prints how long it took.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -48,4 +48,6 @@ step macos-static bash tools/ci/macos_static.sh
 step cross-cpp-tests bash tools/ci/cross_cpp_tests.sh
 step windows-wine bash tools/ci/windows_wine.sh
 step symbol-floor bash tools/ci/symbol_floor.sh
+step bun bash tools/ci/bun_deno.sh bun
+step deno bash tools/ci/bun_deno.sh deno
 step typescript bash tools/ci/types.sh
