@@ -157,7 +157,6 @@ class TapeRendering {
       case Treatment::MaskByRule:
         break;
     }
-    keyClassApplied_ = true;
     const size_t maskedBegin = sink_.size();
     if (treatment == Treatment::Redact) {
       json::putJsonString(masking::kRedacted, sink_);
@@ -171,8 +170,6 @@ class TapeRendering {
                           [&] { raw_->ordinaryMemberValue(valueIndex, marker, depth); });
     }
   }
-
-  bool keyClassApplied() const { return keyClassApplied_; }
 
   // The key of a member handed out by forEachMember: its node directly precedes the value.
   bool keyIsPlain(uint32_t valueIndex, const std::string* marker) const {
@@ -269,20 +266,18 @@ class TapeRendering {
   masking::KeyClassCache& keyClasses_;
   masking::StringScratch& scratch_;
   json::JsonSink& sink_;
-  LevelClasses* levelClasses_;    // MetadataTape::kShapeLevels of them
-  bool keyClassApplied_ = false;  // a member was Sensitive or MaskedByRule
+  LevelClasses* levelClasses_;  // MetadataTape::kShapeLevels of them
   TapeRendering* raw_ = nullptr;
   RawDifferences* differences_ = nullptr;
 };
 
 }  // namespace
 
-bool writeTapeEntry(std::string_view level, std::string_view message, double timestamp,
+void writeTapeEntry(std::string_view level, std::string_view message, double timestamp,
                     std::string_view service, const MetadataTape& tape,
                     const masking::MaskingContext& context, masking::KeyClassCache& keyClasses,
                     masking::StringScratch& scratch, std::string& out, RawDifferences* differences,
                     RenderingMemory* memory) {
-  const uint64_t replacementsBefore = scratch.patternReplacements;
   json::JsonSink sink(out);
   serialize::LogEntryWriter entry(level, message, timestamp, service, sink);
   RenderingMemory callMemory;  // for callers that keep none
@@ -317,7 +312,6 @@ bool writeTapeEntry(std::string_view level, std::string_view message, double tim
     }
   }
   entry.finish();
-  return rendering.keyClassApplied() || scratch.patternReplacements != replacementsBefore;
 }
 
 ShapeClasses::Level* ShapeClasses::levelsFor(const masking::MaskingContext& context) {

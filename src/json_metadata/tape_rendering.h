@@ -64,12 +64,10 @@ struct RenderingMemory {
 
 // Writes the entry text to `out`: the entry's own members and the metadata of the tape, each
 // value treated as member_treatment.h says, the metadata at depth 0. Strings that need no change
-// are written straight from the metadata text. Answers whether the context's names, rules or
-// patterns changed anything: when not, the raw rendering of the same tape is the same text.
-// With `differences`, each value the masking touched is also written as the raw rendering
-// (no names, patterns or rules) would write it, so that the raw text can be assembled from
-// the masked one without a second walk.
-bool writeTapeEntry(std::string_view level, std::string_view message, double timestamp,
+// are written straight from the metadata text. With `differences`, each value the masking touched
+// is also written as the raw rendering (no names, patterns or rules) would write it, so that the
+// raw text can be assembled from the masked one without a second walk.
+void writeTapeEntry(std::string_view level, std::string_view message, double timestamp,
                     std::string_view service, const MetadataTape& tape,
                     const masking::MaskingContext& context, masking::KeyClassCache& keyClasses,
                     masking::StringScratch& scratch, std::string& out,

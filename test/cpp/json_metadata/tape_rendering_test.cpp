@@ -45,19 +45,18 @@ std::optional<std::string> viaTree(std::string_view text, const MaskingContext& 
                                       maskJsonValue(std::move(limited), context, 0));
 }
 
-// `maskingApplied` receives writeTapeEntry's answer; `differences`, when given, is recorded;
-// `memory`, when given, is what the rendering keeps from call to call.
+// `differences`, when given, is recorded; `memory`, when given, is what the rendering keeps
+// from call to call.
 std::optional<std::string> viaTape(MetadataTape& tape, std::string_view text,
-                                   const MaskingContext& context, bool* maskingApplied = nullptr,
+                                   const MaskingContext& context,
                                    RawDifferences* differences = nullptr,
                                    RenderingMemory* memory = nullptr) {
   if (!tape.read(text, kMembers, kItems)) return std::nullopt;
   masking::KeyClassCache keyClasses;  // fresh: the test's configurations do not outlive the test
   masking::StringScratch scratch;
   std::string out;
-  const bool applied = writeTapeEntry("info", "m\"x", 1.7e12, "svc", tape, context, keyClasses,
-                                      scratch, out, differences, memory);
-  if (maskingApplied) *maskingApplied = applied;
+  writeTapeEntry("info", "m\"x", 1.7e12, "svc", tape, context, keyClasses, scratch, out,
+                 differences, memory);
   return out;
 }
 
@@ -213,14 +212,13 @@ TEST(TapeRendering, WritesWhatTheTreePathWritesOnRandomMetadata) {
     if (round % 97 == 0) text += ",";  // invalid
     for (size_t c = 0; c < configs.size(); ++c) {
       const config::CompiledConfig& config = configs[c];
-      bool maskingApplied = false;
       RawDifferences differences;
       const MaskingContext masked = MaskingContext::masked(config);
       const MaskingContext raw = MaskingContext::raw(config);
       const std::optional<std::string> maskedText =
-          viaTape(tape, text, masked, &maskingApplied, &differences, &memories[2 * c]);
+          viaTape(tape, text, masked, &differences, &memories[2 * c]);
       const std::optional<std::string> rawText =
-          viaTape(tape, text, raw, nullptr, nullptr, &memories[2 * c + 1]);
+          viaTape(tape, text, raw, nullptr, &memories[2 * c + 1]);
       ASSERT_EQ(maskedText, viaTree(text, masked)) << text;
       ASSERT_EQ(rawText, viaTree(text, raw)) << text;
       if (!maskedText) continue;
@@ -228,9 +226,10 @@ TEST(TapeRendering, WritesWhatTheTreePathWritesOnRandomMetadata) {
       std::string assembled = "left from before";
       assembleRawText(*maskedText, differences, assembled);
       ASSERT_EQ(assembled, *rawText) << text;
-      ASSERT_EQ(differences.spans.empty(), !maskingApplied) << text;
-      (maskingApplied ? applied : notApplied)++;
-      if (!maskingApplied) {
+      // No differences recorded: the dual call hands out the masked text as the raw one.
+      const bool maskingChanged = !differences.spans.empty();
+      (maskingChanged ? applied : notApplied)++;
+      if (!maskingChanged) {
         ASSERT_EQ(maskedText, rawText) << text;
       }
     }
