@@ -1,5 +1,6 @@
 #include "boundary/arguments.h"
 
+#include "base/kept_room.h"
 #include "boundary/host_string.h"
 #include "boundary/value_description.h"
 
@@ -8,7 +9,7 @@ namespace tv::boundary {
 namespace {
 
 constexpr const char* kCallInfoMessage = "Failed to initialize napi function call.";
-constexpr size_t kKeptMetadataRoom = 1 << 20;
+constexpr KeptRoom kKeptMetadataRoom = KeptRoom::upTo(1 << 20);
 
 CallError rejectedText(napi_env env, napi_value value, napi_status readStatus) {
   auto description = valueDescription(env, value);
@@ -90,7 +91,8 @@ CallResult<JsonEntryArguments> readJsonEntryArguments(napi_env env, napi_callbac
   if (!entry) return fail(entry.error());
   thread_local HostTextRoom room;
   // One huge text does not pin its buffers for the rest of the thread's life.
-  room.releaseIfLarge(kKeptMetadataRoom);
+  keepRoom(room.units, kKeptMetadataRoom);
+  keepRoom(room.bytes, kKeptMetadataRoom);
   auto metadataText = readHostStringInto(env, entry->metadata, room);
   if (!metadataText) return fail(rejectedText(env, entry->metadata, metadataText.error()));
   return JsonEntryArguments{std::move(entry).value(), *metadataText};

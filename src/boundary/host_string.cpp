@@ -48,11 +48,6 @@ Result<size_t, napi_status> readUnits(napi_env env, napi_value value, std::u16st
 
 }  // namespace
 
-void HostTextRoom::releaseIfLarge(size_t keptBytes) {
-  if (units.size() * sizeof(char16_t) > keptBytes) std::u16string().swap(units);
-  if (bytes.size() > keptBytes) std::string().swap(bytes);
-}
-
 Result<std::string_view, napi_status> readHostStringInto(napi_env env, napi_value value,
                                                          HostTextRoom& room) {
   if (!room.throughUtf16) {

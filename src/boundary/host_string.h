@@ -24,9 +24,6 @@ struct HostTextRoom {
   std::u16string units;
   std::string bytes;
   bool throughUtf16 = false;
-
-  // Drops buffers grown beyond `keptBytes`, so one huge text does not pin its memory.
-  void releaseIfLarge(size_t keptBytes);
 };
 
 // The same bytes (a lone surrogate is U+FFFD on either path, as the host writes it), read

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/kept_room.h"
 #include "boundary/dual_result_object.h"
 #include "boundary/throw_call_error.h"
 #include "unicode/utf8.h"
@@ -10,7 +11,7 @@ namespace tv::boundary {
 
 namespace {
 
-constexpr size_t kKeptLatin1Room = 1 << 20;
+constexpr KeptRoom kKeptLatin1Room = KeptRoom::upTo(1 << 20);
 
 // The host decodes UTF-8 character by character but copies one-byte text as it is, so text
 // whose characters all lie below U+0100 (nearly every entry) is handed over as Latin-1.
@@ -21,7 +22,7 @@ napi_status createString(napi_env env, std::string_view text, napi_value* value)
   napi_status status = unicode::utf8ToLatin1(text, latin1)
                            ? napi_create_string_latin1(env, latin1.data(), latin1.size(), value)
                            : napi_create_string_utf8(env, text.data(), text.size(), value);
-  if (latin1.capacity() > kKeptLatin1Room) std::string().swap(latin1);
+  keepRoom(latin1, kKeptLatin1Room);
   return status;
 }
 

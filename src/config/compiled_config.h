@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/instance_id.h"
 #include "config/config_records.h"
 #include "config/sensitive_name_set.h"
 #include "regex/pattern_screen.h"
@@ -18,6 +19,8 @@ struct CompiledMaskRule {
 };
 
 struct CompiledConfig {
+  // What the per-thread memories of key classes are keyed on (masking/masking_context.h).
+  InstanceId id;
   FastSerializeConfig settings;
   std::vector<regex::Regex> redactRegexes;
   regex::PatternScreen redactScreen;  // of redactRegexes

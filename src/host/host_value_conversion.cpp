@@ -12,9 +12,9 @@
 #include "masking/key_class_cache.h"
 #include "masking/markers.h"
 #include "masking/member_treatment.h"
+#include "masking/recent_key_classes.h"
 #include "masking/size_limits.h"
 #include "masking/string_treatment.h"
-#include "serialize/recent_key_classes.h"
 
 namespace tv::host {
 
@@ -257,7 +257,7 @@ class HostValueWalk {
   HostPathSet& path_;
   const masking::MaskingContext& context_;
   masking::KeyClassCache& keyClasses_;
-  serialize::RecentKeyClasses recentKeys_;  // default-initialized: only its row counts are set
+  masking::RecentKeyClasses recentKeys_;  // default-initialized: only its row counts are set
   masking::StringScratch& scratch_;
   serialize::MetadataWriter& out_;
   InlineStack<Frame, kInlineFrames> frames_;

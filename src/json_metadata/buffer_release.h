@@ -1,18 +1,17 @@
 #pragma once
-// The per-thread buffers of the JSON-metadata calls keep their room from call to call; these
-// sizes and the helper give it back after a call far larger than usual, so one huge entry does
-// not pin its memory for the life of the thread.
+// How much room the per-thread buffers of the JSON-metadata calls keep (base/kept_room.h): a
+// text up to 1 MiB, a node or index list up to 16 Ki items.
 
 #include <cstddef>
 
+#include "base/kept_room.h"
+
 namespace tv::json_metadata {
 
-inline constexpr size_t kKeptNodes = 16 * 1024;    // elements of node and index lists
-inline constexpr size_t kKeptBytes = 1024 * 1024;  // bytes of text buffers
+inline constexpr KeptRoom kKeptBytes = KeptRoom::upTo(1024 * 1024);
 
-template <typename Buffer>
-void releaseIfLarge(Buffer& buffer, size_t keep) {
-  if (buffer.capacity() > keep) Buffer().swap(buffer);
-}
+template <typename List>
+inline constexpr KeptRoom kKeptItems = KeptRoom::upTo(16 * 1024 *
+                                                      sizeof(typename List::value_type));
 
 }  // namespace tv::json_metadata

@@ -357,13 +357,14 @@ bool MetadataTape::readValues(uint32_t maxMembers, uint32_t maxItems) {
 
 void MetadataTape::releaseLargeBuffers() {
   for (KeyShape& shape : shapes_) {
-    if (shape.tails.capacity() > kKeptBytes) shape = KeyShape();
+    // A shape is forgotten whole: its keys refer into its tails.
+    if (!kKeptBytes.allows(shape.tails.capacity(), 0)) shape = KeyShape();
   }
-  releaseIfLarge(nodes_, kKeptNodes);
-  releaseIfLarge(arena_, kKeptBytes);
-  releaseIfLarge(order_, kKeptNodes);
-  releaseIfLarge(keyRun_, kKeptNodes);
-  releaseIfLarge(textOrderNodes_, kKeptNodes);
+  keepRoom(nodes_, kKeptItems<decltype(nodes_)>);
+  keepRoom(arena_, kKeptBytes);
+  keepRoom(order_, kKeptItems<decltype(order_)>);
+  keepRoom(keyRun_, kKeptItems<decltype(keyRun_)>);
+  keepRoom(textOrderNodes_, kKeptItems<decltype(textOrderNodes_)>);
 }
 
 }  // namespace tv::json_metadata

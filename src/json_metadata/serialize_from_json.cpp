@@ -1,5 +1,6 @@
 #include "json_metadata/serialize_from_json.h"
 
+#include "base/kept_room.h"
 #include "json_metadata/metadata_tape.h"
 #include "json_metadata/tape_rendering.h"
 #include "masking/masking_context.h"
@@ -14,12 +15,12 @@ namespace {
 // allocates only its result and the texts it changes.
 struct CallBuffers {
   MetadataTape tape;
-  masking::KeyClassCache keyClasses;  // the configurations in force live as long as the process
+  masking::KeyClassCache keyClasses;  // both keyed by the context's classesKey
   masking::StringScratch scratch;
   RawDifferences rawDifferences;
-  RenderingMemory rendering;  // for the configurations in force, which live as long
-  std::string entry;          // the single rendering's text, handed out as a view
-  std::string dualMasked;     // the dual rendering's texts, handed out as views
+  RenderingMemory rendering;
+  std::string entry;       // the single rendering's text, handed out as a view
+  std::string dualMasked;  // the dual rendering's texts, handed out as views
   std::string dualRaw;
 };
 
@@ -32,8 +33,8 @@ bool readTape(MetadataTape& tape, std::string_view metadataText) {
   return tape.read(metadataText, masking::kMaxObjectMembers, masking::kMaxArrayItems);
 }
 
-// How much more room than a call's own the kept entry buffer may have.
-constexpr size_t kKeptEntryRoomFactor = 4;
+// The kept entry buffer may have up to four times a call's own room.
+constexpr KeptRoom kKeptEntryRoom = KeptRoom::timesUsed(4);
 
 // Room for the whole entry in most calls, so the writer's buffer grows (and is copied) only
 // when masking lengthens the text: the fixed members, the entry's own texts and about as much
@@ -48,7 +49,7 @@ size_t entryRoom(std::string_view level, std::string_view message, std::string_v
 // fills, all the room its buffer has, so room far beyond this entry's (kept from a larger
 // entry, or a huge one) is given back first.
 void prepareEntryBuffer(std::string& out, size_t room) {
-  if (out.capacity() > kKeptEntryRoomFactor * room) std::string().swap(out);
+  keepRoom(out, kKeptEntryRoom, room);
   out.clear();
   out.reserve(room);
 }

@@ -314,20 +314,9 @@ void writeTapeEntry(std::string_view level, std::string_view message, double tim
   entry.finish();
 }
 
-ShapeClasses::Level* ShapeClasses::levelsFor(const masking::MaskingContext& context) {
-  if (config_ != context.config || names_ != context.sensitiveNames ||
-      rules_ != context.maskRules.data()) {
-    for (Level& level : levels_) level.shape = MetadataTape::kNoShape;
-    config_ = context.config;
-    names_ = context.sensitiveNames;
-    rules_ = context.maskRules.data();
-  }
-  return levels_;
-}
-
 void RawDifferences::releaseLargeBuffers() {
-  releaseIfLarge(text, kKeptBytes);
-  releaseIfLarge(spans, kKeptBytes / sizeof(Span));
+  keepRoom(text, kKeptBytes);
+  keepRoom(spans, kKeptBytes);
 }
 
 void assembleRawText(std::string_view masked, const RawDifferences& differences, std::string& raw) {

@@ -10,6 +10,7 @@
 #include "masking/key_class_cache.h"
 #include "masking/key_classification.h"
 #include "masking/masking_context.h"
+#include "masking/shape_classes.h"
 #include "masking/string_treatment.h"
 
 namespace tv::json_metadata {
@@ -35,26 +36,9 @@ struct RawDifferences {
   void releaseLargeBuffers();
 };
 
-// The key classes of the members of objects of known shape (MetadataTape::Node::shape): at each
-// of the first nesting levels, the last shape met there and its members' classes, by member
-// position. Kept from call to call for one context; a call under another context empties it.
-class ShapeClasses {
- public:
-  struct Level {
-    uint64_t shape = MetadataTape::kNoShape;
-    uint64_t omitted = 0;  // of that object's keys, by the member limit
-    std::vector<masking::KeyClass> classes;
-  };
-
-  // The levels, emptied first when they were filled under another context.
-  Level* levelsFor(const masking::MaskingContext& context);
-
- private:
-  const config::CompiledConfig* config_ = nullptr;
-  const config::SensitiveNameSet* names_ = nullptr;
-  const config::CompiledMaskRule* rules_ = nullptr;
-  Level levels_[MetadataTape::kShapeLevels];
-};
+// The key classes of the members of objects of the tape's shapes (MetadataTape::Node::shape).
+using ShapeClasses = masking::ShapeClasses<MetadataTape::kShapeLevels>;
+static_assert(ShapeClasses::kNoShape == MetadataTape::kNoShape);
 
 // What the renderings of one thread keep from call to call.
 struct RenderingMemory {

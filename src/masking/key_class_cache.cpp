@@ -66,13 +66,12 @@ KeyClass KeyClassCache::classify(std::string_view key, const MaskingContext& con
   // Nothing to look up in a context without rules and names, or for a long key.
   const bool trivial = context.maskRules.empty() && context.sensitiveNames->empty();
   if (trivial || key.size() > kMaxCachedKey) return classifyKey(key, context);
-  if (!filledFor(context) || slots_.empty() || used_ >= kMaxUsed) {
-    // Emptied before it is marked as filled for the context: a failed allocation in clear()
+  if (filledFor_ != context.classesKey || slots_.empty() || used_ >= kMaxUsed) {
+    // Marked as filled for no context while it is emptied: a failed allocation in clear()
     // must not leave another context's classes looking valid.
+    filledFor_ = 0;
     clear();
-    config_ = context.config;
-    names_ = context.sensitiveNames;
-    rules_ = context.maskRules.data();
+    filledFor_ = context.classesKey;
   }
 
   const KeyHead head = headOf(key);

@@ -15,8 +15,9 @@ namespace tv::masking {
 
 class KeyClassCache {
  public:
-  // classifyKey(key, context). What a context refers to (its configuration, names and rules)
-  // must outlive the cache or be what it was last used with: anything else empties it.
+  // classifyKey(key, context). Filled for one context (MaskingContext::classesKey) at a time:
+  // a call under another empties it, so a configuration need only outlive the calls that use
+  // it.
   KeyClass classify(std::string_view key, const MaskingContext& context);
 
  private:
@@ -39,14 +40,7 @@ class KeyClassCache {
   static KeyHead headOf(std::string_view key);
   void clear();
 
-  bool filledFor(const MaskingContext& context) const {
-    return config_ == context.config && names_ == context.sensitiveNames &&
-           rules_ == context.maskRules.data();
-  }
-
-  const config::CompiledConfig* config_ = nullptr;
-  const config::SensitiveNameSet* names_ = nullptr;
-  const config::CompiledMaskRule* rules_ = nullptr;
+  uint64_t filledFor_ = 0;  // classesKey of the context the slots are for; 0 for none
   std::vector<Slot> slots_;
   std::string tails_;
   size_t used_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/byte_words.h"
+#include "base/kept_room.h"
 #include "json/json_writer.h"
 #include "json/key_prefix.h"
 #include "masking/size_limits.h"
@@ -11,20 +12,10 @@ namespace tv::serialize {
 
 namespace {
 
-// Room a buffer keeps whatever the call used, and the most it keeps at all. In between it is
-// kept while the last call used a quarter of it: the writer's first growth clears all of the
-// room, which should stay near what a call needs.
-constexpr size_t kAlwaysKeptBytes = 64 * 1024;
-constexpr size_t kMostKeptBytes = 1024 * 1024;
-
-template <typename Buffer>
-void releaseIfLarge(Buffer& buffer, size_t used) {
-  constexpr size_t kItem = sizeof(typename Buffer::value_type);
-  const size_t room = buffer.capacity() * kItem;
-  if (room > kAlwaysKeptBytes && (room > kMostKeptBytes || room > 4 * used * kItem)) {
-    Buffer().swap(buffer);
-  }
-}
+// 64 KiB of room are kept whatever the call used, and 1 MiB at most. In between, room is kept
+// while the last call used a quarter of it: the writer's first growth clears all of the room,
+// which should stay near what a call needs.
+constexpr KeptRoom kKeptRoom{64 * 1024, 1024 * 1024, 4};
 
 EntryBufferSet& threadBuffers() {
   thread_local EntryBufferSet buffers;
@@ -176,10 +167,10 @@ bool MetadataWriter::closeObject(const OpenObject& object, uint64_t keysOmitted)
 
 void MetadataWriter::releaseLargeBuffers() {
   sink_.reset();  // a call that ended by an exception left it open
-  releaseIfLarge(text_, text_.size());
-  releaseIfLarge(keys_, keys_.size());
-  releaseIfLarge(members_, members_.size());
-  releaseIfLarge(rewritten_, rewritten_.size());
+  keepRoom(text_, kKeptRoom, text_.size());
+  keepRoom(keys_, kKeptRoom, keys_.size());
+  keepRoom(members_, kKeptRoom, members_.size());
+  keepRoom(rewritten_, kKeptRoom, rewritten_.size());
 }
 
 EntryBuffers::EntryBuffers() {
@@ -195,7 +186,7 @@ EntryBuffers::EntryBuffers() {
 EntryBuffers::~EntryBuffers() {
   if (ownBuffers_) return;
   buffers_->metadata.releaseLargeBuffers();
-  releaseIfLarge(buffers_->entry, buffers_->entry.size());
+  keepRoom(buffers_->entry, kKeptRoom, buffers_->entry.size());
   buffers_->held = false;
 }
 

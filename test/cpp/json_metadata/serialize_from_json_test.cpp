@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,26 +40,25 @@ constexpr std::string_view kUnsanitized = R"({
   "sanitize": false
 })";
 
-// The compiled form of a configuration text, kept until the program ends: the entry points
-// remember key classes per thread by the configuration's address, so a configuration must not
-// be freed while they may still be called.
-masking::MaskingContext configured(std::string_view text) {
-  static std::deque<std::pair<std::string, config::CompiledConfig>> kept;
-  for (const auto& [source, config] : kept) {
-    if (source == text) return masking::MaskingContext::masked(config);
-  }
+// A configuration text compiled for one call. The entry points' per-thread memories of key
+// classes are keyed by the configuration's id, so the next call's configuration, which may
+// lie where this one did, starts them afresh.
+config::CompiledConfig compiled(std::string_view text) {
   Result<config::CompiledConfig> compiled = config::compileConfig(text);
   EXPECT_TRUE(compiled.ok()) << text << ": " << compiled.error();
-  kept.emplace_back(std::string(text), compiled ? std::move(*compiled) : config::CompiledConfig{});
-  return masking::MaskingContext::masked(kept.back().second);
+  return compiled ? std::move(*compiled) : config::CompiledConfig{};
 }
 
 std::string single(std::string_view configuration, std::string_view metadata) {
-  return std::string(serializeFromJson("info", "m", 0, "s", metadata, configured(configuration)));
+  const config::CompiledConfig config = compiled(configuration);
+  return std::string(
+      serializeFromJson("info", "m", 0, "s", metadata, masking::MaskingContext::masked(config)));
 }
 
 DualTexts dual(std::string_view configuration, std::string_view metadata) {
-  return serializeFromJsonDual("info", "m", 0, "s", metadata, configured(configuration));
+  const config::CompiledConfig config = compiled(configuration);
+  return serializeFromJsonDual("info", "m", 0, "s", metadata,
+                               masking::MaskingContext::masked(config));
 }
 
 // The entry's own members as written: "level" and "message" sort before "password" and
@@ -89,11 +87,11 @@ std::string wideObject(int keys) {
   return text + "}";
 }
 
-// `count` array items `item`, comma-separated.
-std::string repeated(std::string_view item, int count) {
-  std::string text;
+// An array text of `count` items `item`, then `more` before the closing bracket.
+std::string arrayOf(std::string_view item, int count, std::string_view more = "") {
+  std::string text = "[";
   for (int i = 0; i < count; ++i) (text += i == 0 ? "" : ",") += item;
-  return text;
+  return (text += more) += "]";
 }
 
 // One metadata text under one configuration, and the masked and raw entries it gives. Both
@@ -135,9 +133,9 @@ TEST(SerializeFromJson, RendersEachMetadataTextUnderEachConfiguration) {
        underMetadata(R"("a long ...")"), underMetadata(R"("a long ...")")},
       {"an array goes under metadata", kMasking, "[1,-2,3.5]", underMetadata("[1,-2,3.5]"),
        underMetadata("[1,-2,3.5]")},
-      {"the items marker is cut like any string", kMasking, "[" + repeated("\"x\"", 1500) + "]",
-       underMetadata("[" + repeated("\"x\"", 1000) + R"(,"[500 it..."])"),
-       underMetadata("[" + repeated("\"x\"", 1000) + R"(,"[500 it..."])")},
+      {"the items marker is cut like any string", kMasking, arrayOf("\"x\"", 1500),
+       underMetadata(arrayOf("\"x\"", 1000, R"(,"[500 it...")")),
+       underMetadata(arrayOf("\"x\"", 1000, R"(,"[500 it...")"))},
 
       {"every member value is cut by depth", kDepthZero, R"({"a":1})",
        R"({"a":"[MAX_DEPTH]",)" + fixedOnly().substr(1),
@@ -202,7 +200,7 @@ TEST(SerializeFromJson, TheKeysMarkerIsClassifiedLikeAnyKey) {
 }
 
 TEST(SerializeFromJson, TheLimitMarkersAreCutByDepthToo) {
-  const std::string items = single(kDepthZero, "{\"list\":[" + repeated("0", 1001) + "]}");
+  const std::string items = single(kDepthZero, "{\"list\":" + arrayOf("0", 1001) + "}");
   EXPECT_NE(items.find(R"("list":"[MAX_DEPTH]")"), std::string::npos);
   EXPECT_NE(single(kDepthZero, wideObject(501)).find(R"("_truncated":"[MAX_DEPTH]")"),
             std::string::npos);
@@ -223,8 +221,9 @@ TEST(SerializeFromJson, ConfigurationsTakeTurnsOnOneThread) {
 }
 
 TEST(SerializeFromJsonDual, BothRenderingsCarryTheSameEntryMembers) {
-  const DualTexts texts =
-      serializeFromJsonDual("warn", "\"hi\"", 1700000000123, "svc", "{}", configured(kMasking));
+  const config::CompiledConfig config = compiled(kMasking);
+  const DualTexts texts = serializeFromJsonDual("warn", "\"hi\"", 1700000000123, "svc", "{}",
+                                                masking::MaskingContext::masked(config));
   const std::string expected = R"({"level":"warn","message":"\"hi\"","service":"svc",)"
                                R"("timestamp":"2023-11-14T22:13:20.123+00:00"})";
   EXPECT_EQ(texts.masked, expected);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -69,6 +70,24 @@ TEST(KeyClassCache, FollowsTheContextItIsAskedWith) {
     EXPECT_EQ(byRule.rule, &second.compiledRules[0]);
     EXPECT_EQ(cache.classify("userToken", secondContext).kind, KeyClass::Kind::Ordinary);
   }
+}
+
+// A configuration made where a freed one lay is another configuration, and so is a copy (its
+// rules lie elsewhere): the cache keeps neither's classes for the other.
+TEST(KeyClassCache, TellsConfigurationsApartThatShareAnAddress) {
+  KeyClassCache cache;
+  std::optional<config::CompiledConfig> slot;
+  slot.emplace(buildConfig({.sensitiveFields = {"token"}}));
+  EXPECT_EQ(cache.classify("token", MaskingContext::masked(*slot)).kind, KeyClass::Kind::Sensitive);
+  slot.reset();
+  slot.emplace(buildConfig({.sensitiveFields = {"other"}}));
+  EXPECT_EQ(cache.classify("token", MaskingContext::masked(*slot)).kind, KeyClass::Kind::Ordinary);
+
+  const config::CompiledConfig original = buildConfig({.rules = {{"token", {}}}});
+  EXPECT_EQ(cache.classify("token", MaskingContext::masked(original)).rule,
+            &original.compiledRules[0]);
+  const config::CompiledConfig copy = original;
+  EXPECT_EQ(cache.classify("token", MaskingContext::masked(copy)).rule, &copy.compiledRules[0]);
 }
 
 }  // namespace

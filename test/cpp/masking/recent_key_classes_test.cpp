@@ -1,18 +1,18 @@
-#include "serialize/recent_key_classes.h"
+#include "masking/recent_key_classes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <tuple>
 
-namespace tv::serialize {
+namespace tv::masking {
 namespace {
-
-using masking::KeyClass;
 
 const KeyClass kSensitive{KeyClass::Kind::Sensitive, nullptr};
 
-TEST(RecentKeyClasses, FindsAKeyOnlyAtTheDepthAndPlaceItWasMet) {
+// Rows are kept for depth % 4: a key's class does not depend on its depth, so what a row finds
+// for a key met four levels away is still right.
+TEST(RecentKeyClasses, FindsAKeyOnlyAtItsPlaceInTheRowOfItsDepth) {
   RecentKeyClasses recent;
   EXPECT_EQ(recent.find(1, 0, "password"), nullptr);
   recent.remember(1, 0, "password", kSensitive);
@@ -28,6 +28,8 @@ TEST(RecentKeyClasses, FindsAKeyOnlyAtTheDepthAndPlaceItWasMet) {
         std::tuple{1, 0, "pass"}, std::tuple{1, 0, "password1"}, std::tuple{1, 2, "user"}}) {
     EXPECT_EQ(recent.find(depth, position, key), nullptr) << depth << position << key;
   }
+  ASSERT_NE(recent.find(5, 0, "password"), nullptr);
+  EXPECT_EQ(recent.find(5, 0, "password")->kind, KeyClass::Kind::Sensitive);
 }
 
 TEST(RecentKeyClasses, ALaterObjectReplacesWhatItsPlacesHeld) {
@@ -53,4 +55,4 @@ TEST(RecentKeyClasses, AKeyTooLongToKeepEndsTheRow) {
 }
 
 }  // namespace
-}  // namespace tv::serialize
+}  // namespace tv::masking

@@ -1,8 +1,9 @@
 #pragma once
-// The classes of the keys of the objects a walk met last, by depth and position: the items of
-// an array of records list the same keys in the same order, so a key is mostly found here with
-// one comparison, before the per-thread class cache is asked. Kept per walk, so every class in
-// it is for the walk's own context.
+// The classes of the keys of the objects a walk met last, by depth (depths four apart share a
+// row: a key's class does not depend on its depth) and position: the items of an array of
+// records list the same keys in the same order, so a key is mostly found here with one
+// comparison, before the per-thread class cache is asked. Kept per walk, so every class in it
+// is for the walk's own context.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,12 +12,12 @@
 
 #include "masking/key_classification.h"
 
-namespace tv::serialize {
+namespace tv::masking {
 
 class RecentKeyClasses {
  public:
   // The class remembered for `key` at this place, or nullptr.
-  const masking::KeyClass* find(uint64_t depth, uint32_t position, std::string_view key) const {
+  const KeyClass* find(uint64_t depth, uint32_t position, std::string_view key) const {
     const Row& row = rows_[depth % kDepths];
     if (position >= row.filled) return nullptr;
     const Entry& entry = row.entries[position];
@@ -28,8 +29,7 @@ class RecentKeyClasses {
 
   // Remembers the class of the key at this place. Positions are filled in order; a key too
   // long to keep ends what its row remembers for the object.
-  void remember(uint64_t depth, uint32_t position, std::string_view key,
-                masking::KeyClass keyClass) {
+  void remember(uint64_t depth, uint32_t position, std::string_view key, KeyClass keyClass) {
     Row& row = rows_[depth % kDepths];
     if (position >= kPositions || position > row.filled) return;
     if (key.size() > kMaxKey) {
@@ -51,7 +51,7 @@ class RecentKeyClasses {
   struct Entry {
     uint32_t size;
     char bytes[kMaxKey];
-    masking::KeyClass keyClass;
+    KeyClass keyClass;
   };
   struct Row {
     uint32_t filled = 0;  // entries [0, filled) hold keys
@@ -61,4 +61,4 @@ class RecentKeyClasses {
   Row rows_[kDepths];
 };
 
-}  // namespace tv::serialize
+}  // namespace tv::masking
