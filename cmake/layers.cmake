@@ -10,14 +10,14 @@ set(TV_LAYER_USES_regex unicode)
 set(TV_LAYER_USES_json unicode)
 set(TV_LAYER_USES_config json regex unicode)
 set(TV_LAYER_USES_masking config regex json unicode)
-set(TV_LAYER_USES_serialize masking config json unicode)
+set(TV_LAYER_USES_serialize masking config json)
 set(TV_LAYER_USES_json_metadata serialize masking config json unicode)
 
 # The add-on module: the only folders that include Node-API. host/ walks host values into the
 # serializer; boundary/ holds the callbacks; lib is src/lib.cpp, the module entry; windows/
 # holds the Windows linking aids that cmake/NodeAddon.cmake adds.
 set(TV_ADDON_LAYERS host boundary lib windows)
-set(TV_LAYER_USES_host serialize masking config json unicode)
+set(TV_LAYER_USES_host serialize masking config json)
 set(TV_LAYER_USES_boundary host json_metadata serialize masking config json unicode)
 set(TV_LAYER_USES_lib boundary)
 set(TV_LAYER_USES_windows "")
