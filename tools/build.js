@@ -45,6 +45,8 @@ function nodeApiIncludeDir() {
       process.exit(1);
     }
     // A fresh clone where `npm test` or `npm run demo` ran before `npm install`.
+    console.error('tambervelle-native: node-api-headers is not installed; running ' +
+      '`npm install --ignore-scripts` to get the Node-API headers');
     run('npm', ['install', '--ignore-scripts', '--no-audit', '--no-fund']);
     return locate();
   }

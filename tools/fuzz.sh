@@ -19,12 +19,23 @@ seconds="${1:-10}"
 build="${TV_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 cxx="${TV_FUZZ_CXX:-clang++}"
 
-# libFuzzer and the sanitizer runtimes come with Debian's clang and libclang-rt packages.
+# libFuzzer and the sanitizer runtimes come with Debian's clang and libclang-rt packages. Whether
+# they are there is asked of the compiler itself, by linking an empty target, so any
+# architecture and runtime layout will do.
 has_fuzzer_runtime() {
-  command -v "$cxx" >/dev/null && [ -f "$("$cxx" -print-file-name=libclang_rt.fuzzer-x86_64.a)" ]
+  command -v "$cxx" >/dev/null || return 1
+  local probe
+  probe="$(mktemp -d)"
+  printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' \
+    >"$probe/probe.cpp"
+  "$cxx" -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/probe" 2>/dev/null
+  local found=$?
+  rm -rf "$probe"
+  return $found
 }
 if ! has_fuzzer_runtime; then
   if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
+    echo "fuzz: $cxx cannot link libFuzzer; installing clang and libclang-rt-14-dev with apt-get" >&2
     apt-get update -qq && apt-get install -y -qq clang libclang-rt-14-dev >/dev/null
   fi
   has_fuzzer_runtime || { echo "fuzz: $cxx with libFuzzer is needed" >&2; exit 2; }

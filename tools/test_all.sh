@@ -23,13 +23,7 @@ step() {
   echo "== $name: $((SECONDS - start)) s"
 }
 
-# Every C++ file of the repository, tracked or new, must already be as clang-format leaves it.
-check_format() {
-  git ls-files -z --cached --others --exclude-standard '*.cpp' '*.h' |
-    xargs -0 clang-format --dry-run --Werror
-}
-
-step format check_format
+step format bash tools/format.sh --check
 step layers cmake -P cmake/check_layers.cmake
 step byte-order bash tools/check_byte_order.sh
 step build node tools/build.js --tests

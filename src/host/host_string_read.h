@@ -1,6 +1,7 @@
 #pragma once
-// The one way a host string is read: one Node-API call into a buffer the caller reuses, and
-// two more only when the text may not have fit.
+// A host string read as UTF-8: one Node-API call into a buffer the caller reuses, and two more
+// only when the text may not have fit. The boundary's metadata text reader
+// (boundary/host_string.h) also reads through the UTF-16 form when that is the faster way.
 
 #include <node_api.h>
 
