@@ -5,8 +5,9 @@
 // its time per call and of its ratio to plain JSON.stringify measured in the same round.
 //   node bench/run.js [--rounds=N] [--only=small,medium,secrets] [--cpp] [--example]
 // --cpp also runs the C++ microbenchmarks of the build directory (TV_ADDON_BUILD_DIR, else
-// build/) and stores their figures with the rest; --example writes the result as
-// bench/results/example-<date>.json, the file kept in the repository. The secret-scanner rule
+// build/) and stores their figures with the rest. Each run writes bench/results/run-<time>.json
+// with the commit, compiler and flags it measured (--example: example-<time>.json, the files
+// kept in the repository); the goals are bench/goals.js. The secret-scanner rule
 // set's benchmark (secret_bench.js, "secrets" for --only) follows the workloads with its goals.
 const assert = require('node:assert');
 const { execFileSync } = require('node:child_process');
@@ -19,6 +20,7 @@ const { benchSecretPatterns, secretTargets } = require('./secret_bench');
 const { patternConfig } = require('./secret_patterns');
 const { median, measureRounds, perRound } = require('./timing');
 const { addon, entry, config, workloads, option, flag, buildFile } = require('./setup');
+const { buildInfo } = require('./build_info');
 
 const rounds = Number(option('rounds', 15));
 const only = option('only', '').split(',').filter(Boolean);
@@ -117,14 +119,7 @@ function checkAgreement() {
 // Per workload: how many times faster than the JSON-text reference fastSerializeFromJson must
 // be, the largest fromJson / unmasked JSON.stringify ratio allowed (none where not asked), and
 // the largest fastSerialize / reference ratio allowed.
-const targets = {
-  small: { fromJsonSpeedup: 7, fromJsonVsStringify: 0.45, fastSerialize: 0.6 },
-  sensitive: { fromJsonSpeedup: 7, fromJsonVsStringify: 0.55, fastSerialize: 0.8 },
-  medium: { fromJsonSpeedup: 8, fromJsonVsStringify: 0.8, fastSerialize: 0.6 },
-  nested: { fromJsonSpeedup: 8, fromJsonVsStringify: 0.8, fastSerialize: 0.6 },
-  large: { fromJsonSpeedup: 10, fromJsonVsStringify: 0.8, fastSerialize: 0.8 },
-  wide: { fromJsonSpeedup: 10, fromJsonVsStringify: undefined, fastSerialize: 1.0 },
-};
+const goals = require('./goals');
 
 // Per workload and contender, the time per call of every round; the summary's ratios are
 // taken within rounds.
@@ -226,16 +221,13 @@ function main() {
         (dual, withoutObject, single) => (dual - (withoutObject - single)) / single,
       ),
     };
-    // The goals: from JSON text a multiple of the reference's speed and a fraction of the
-    // unmasked JSON.stringify, from an object a fraction of the reference, the dual call at most
-    // 1.35 singles.
-    const t = targets[w];
+    const t = goals.workloads[w];
     figures.met = {
       fromJsonVsReference: figures.fromJsonVsReference >= t.fromJsonSpeedup,
       fromJsonVsStringify:
         t.fromJsonVsStringify === undefined ? undefined : figures.fromJsonVsStringify <= t.fromJsonVsStringify,
       fastSerializeVsReference: figures.fastSerializeVsReference <= t.fastSerialize,
-      dualVsSingle: figures.dualVsSingle <= 1.35,
+      dualVsSingle: figures.dualVsSingle <= goals.dualVsSingle,
     };
     return figures;
   });
@@ -267,6 +259,7 @@ function main() {
       node: process.version,
       platform: `${os.platform()} ${os.release()} ${os.arch()}`,
     },
+    build: buildInfo(buildFile('.')),
     rounds,
     rows,
     summary,
@@ -275,9 +268,9 @@ function main() {
   };
   const dir = path.join(__dirname, 'results');
   fs.mkdirSync(dir, { recursive: true });
-  const stamp = asExample ? `example-${result.date.slice(0, 10)}` : `run-${result.date.replace(/[:.]/g, '-')}`;
-  const file = path.join(dir, `${stamp}.json`);
-  fs.writeFileSync(file, JSON.stringify(result, null, 2));
+  // Named by the time of the run, so a later run never overwrites an earlier one.
+  const file = path.join(dir, `${asExample ? 'example' : 'run'}-${result.date.replace(/[:.]/g, '-')}.json`);
+  fs.writeFileSync(file, JSON.stringify(result, null, 2), { flag: 'wx' });
   console.log(`\nwritten to ${path.relative(process.cwd(), file)}`);
 }
 

@@ -14,6 +14,7 @@ const path = require('node:path');
 
 const { createRegexPipeline } = require('./js_reference');
 const { rules, patternConfig } = require('./secret_patterns');
+const { secretPatterns: secretPatternGoals } = require('./goals');
 const { buildFile } = require('./setup');
 const { measureRounds, median, perRound } = require('./timing');
 const { entry, secretEntries } = require('./workloads');
@@ -117,14 +118,15 @@ function benchSecretPatterns(rounds) {
   return { rows, figures };
 }
 
-// The issue's goals, each with the figure that meets or misses it.
+// The goals (bench/goals.js), each with the figure that meets or misses it.
 function secretTargets(figures, cppRows) {
+  const goal = secretPatternGoals;
   const targets = [];
-  for (const [w, value] of Object.entries(figures.jsVsNative)) targets.push({ target: `JS pipeline / native, ${w}`, value, goal: '>= 20', met: value >= 20 });
-  for (const [w, value] of Object.entries(figures.allVsTwo)) targets.push({ target: `native ${figures.patterns} / 2 patterns, ${w}`, value, goal: '<= 3', met: value <= 3 });
-  targets.push({ target: `configureNative, ${figures.patterns} patterns (ms)`, value: figures.configureMillis, goal: '<= 300', met: figures.configureMillis <= 300 });
+  for (const [w, value] of Object.entries(figures.jsVsNative)) targets.push({ target: `JS pipeline / native, ${w}`, value, goal: `>= ${goal.jsVsNative}`, met: value >= goal.jsVsNative });
+  for (const [w, value] of Object.entries(figures.allVsTwo)) targets.push({ target: `native ${figures.patterns} / 2 patterns, ${w}`, value, goal: `<= ${goal.allVsTwo}`, met: value <= goal.allVsTwo });
+  targets.push({ target: `configureNative, ${figures.patterns} patterns (ms)`, value: figures.configureMillis, goal: `<= ${goal.configureMillis}`, met: figures.configureMillis <= goal.configureMillis });
   const scan = scanBytesPerNs(cppRows);
-  targets.push({ target: '1 KB no-match scan, all patterns (B/ns)', value: scan, goal: '>= 0.5', met: scan === undefined ? undefined : scan >= 0.5 });
+  targets.push({ target: '1 KB no-match scan, all patterns (B/ns)', value: scan, goal: `>= ${goal.scanBytesPerNs}`, met: scan === undefined ? undefined : scan >= goal.scanBytesPerNs });
   const { threads, calls, flat } = figures.memory;
   targets.push({ target: `resident memory, ${calls} calls per function on ${threads} threads`, value: flat ? 'flat' : 'grows', goal: 'flat', met: flat });
   return targets;
