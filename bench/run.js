@@ -16,8 +16,7 @@ const os = require('node:os');
 const path = require('node:path');
 
 const { createReference } = require('./js_reference');
-const { benchSecretPatterns, secretTargets } = require('./secret_bench');
-const { patternConfig } = require('./secret_patterns');
+const { benchSecretPatterns, secretTargets, secretCppInputs } = require('./secret_bench');
 const { median, measureRounds, perRound } = require('./timing');
 const { addon, entry, config, workloads, option, flag, buildFile } = require('./setup');
 const { buildInfo } = require('./build_info');
@@ -140,7 +139,7 @@ function benchWorkload(name, metadata) {
 }
 
 // Every <name>_bench program of the build directory (or only those named), with Google
-// Benchmark's JSON output. The secret-scanner rule set reaches them as a configuration file.
+// Benchmark's JSON output. The secret-scanner rule set and its texts reach them as files.
 function cppBenchmarks(only = undefined) {
   const buildDir = buildFile('.');
   const programs = fs.existsSync(buildDir) ? fs.readdirSync(buildDir).filter((f) => /^[a-z0-9_]+_bench$/.test(f) && (!only || only.includes(f))) : [];
@@ -148,15 +147,14 @@ function cppBenchmarks(only = undefined) {
     console.log(`\nno C++ microbenchmarks in ${buildDir} (build with: node tools/build.js --bench)`);
     return [];
   }
-  const secretConfig = path.join(buildDir, 'secret_patterns.json');
-  fs.writeFileSync(secretConfig, JSON.stringify(patternConfig()));
+  const env = { ...process.env, ...secretCppInputs(buildDir) };
   const rows = [];
   for (const program of programs.sort()) {
     // The median of five repetitions: a short run can land on a slow moment of a shared machine.
     const output = execFileSync(
       path.join(buildDir, program),
       ['--benchmark_format=json', '--benchmark_min_time=0.05', '--benchmark_repetitions=5', '--benchmark_report_aggregates_only=true'],
-      { encoding: 'utf8', maxBuffer: 64 * 1024 * 1024, env: { ...process.env, TV_SECRET_PATTERNS: secretConfig } },
+      { encoding: 'utf8', maxBuffer: 64 * 1024 * 1024, env },
     );
     // The spread of a counter that never varies is written as NaN, which JSON does not have.
     for (const b of JSON.parse(output.replace(/:\s*-?(?:nan|inf)\b/gi, ': null')).benchmarks) {
@@ -170,13 +168,13 @@ function cppBenchmarks(only = undefined) {
 }
 
 // The secret-scanner rule set's rows and its goals.
-function printSecretPatterns({ rows }, goals) {
+function printSecretPatterns({ rows }, targets) {
   console.log(`\n${'secret rule set'.padEnd(20)} ${'contender'.padEnd(28)} ${'ns/call'.padStart(11)}`);
   for (const r of rows) console.log(`${r.workload.padEnd(20)} ${r.contender.padEnd(28)} ${r.nsPerCall.toFixed(0).padStart(11)}`);
-  console.log(`\n${'secret rule set target'.padEnd(58)} ${'value'.padStart(9)}  goal     (! = goal missed)`);
-  for (const t of goals) {
-    const value = typeof t.value === 'number' ? t.value.toFixed(2) : String(t.value ?? '-');
-    console.log(`${t.target.padEnd(58)} ${value.padStart(9)}${t.met === false ? '!' : ' '} ${t.goal}`);
+  console.log(`\n${'secret rule set target'.padEnd(58)} ${'value'.padStart(9)}  ${'goal'.padEnd(7)} ${'bound'.padStart(7)}   (! = goal missed; bound: the best the screen's pass allows)`);
+  const figure = (v) => (typeof v === 'number' ? v.toFixed(2) : String(v ?? '-'));
+  for (const t of targets) {
+    console.log(`${t.target.padEnd(58)} ${figure(t.value).padStart(9)}${t.met === false ? '!' : ' '} ${t.goal.padEnd(7)} ${figure(t.bound).padStart(7)}`);
   }
 }
 

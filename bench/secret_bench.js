@@ -90,11 +90,22 @@ function residentMemory(nsPerCall, budgetSeconds = 60) {
   return { threads, calls, report, flat: Object.values(report).every((r) => r.flat) };
 }
 
-// The C++ scan of a 1 KB text that no rule matches: bytes per ns from its row.
-function scanBytesPerNs(cppRows) {
-  const row = cppRows?.find((r) => r.program === 'secret_scan_bench' && r.name === 'scanText/no_match_1k');
-  return row && !row.error && row.bytesPerSecond ? row.bytesPerSecond / 1e9 : undefined;
+// The inputs of the C++ microbenchmark secret_scan_bench (bench/cpp), written into `dir`: the
+// configuration with all rules, and the string values of each request log without a secret.
+// Answers the environment variables that name them.
+function secretCppInputs(dir) {
+  const strings = (value) =>
+    typeof value === 'string' ? [value] : value !== null && typeof value === 'object' ? Object.values(value).flatMap(strings) : [];
+  const texts = Object.fromEntries(Object.entries(secretEntries).filter(([name]) => !name.includes('secret')).map(([name, m]) => [name, strings(m)]));
+  const inputs = { TV_SECRET_PATTERNS: path.join(dir, 'secret_patterns.json'), TV_SECRET_TEXTS: path.join(dir, 'secret_texts.json') };
+  fs.writeFileSync(inputs.TV_SECRET_PATTERNS, JSON.stringify(patternConfig()));
+  fs.writeFileSync(inputs.TV_SECRET_TEXTS, JSON.stringify(texts));
+  return inputs;
 }
+
+// A row of secret_scan_bench, when it ran without an error.
+const cppRow = (cppRows, name) => cppRows?.find((r) => r.program === 'secret_scan_bench' && r.name === name && !r.error);
+const bytesPerNs = (row) => (row?.bytesPerSecond ? row.bytesPerSecond / 1e9 : undefined);
 
 function benchSecretPatterns(rounds) {
   const addons = Object.fromEntries(COUNTS.map((count) => [count, addonWithPatterns(count)]));
@@ -113,23 +124,43 @@ function benchSecretPatterns(rounds) {
     jsVsNative: Object.fromEntries(entries.map((w) => [w, ratio(w, jsName(ALL), nativeName(ALL))])),
     allVsTwo: Object.fromEntries(entries.filter((w) => !w.includes('secret')).map((w) => [w, ratio(w, nativeName(ALL), nativeName(2))])),
     configureMillis: configureMillis(),
+    // The medians the bounds start from: the JS pipeline with all rules, the add-on with two.
+    jsNs: Object.fromEntries(entries.map((w) => [w, median(times[w][jsName(ALL)])])),
+    twoPatternsNs: Object.fromEntries(entries.map((w) => [w, median(times[w][nativeName(2)])])),
   };
   figures.memory = residentMemory(median(times['log small + secret'][nativeName(ALL)]));
   return { rows, figures };
 }
 
-// The goals (bench/goals.js), each with the figure that meets or misses it.
+// The goals (bench/goals.js), each with the figure that meets or misses it and, where the C++
+// microbenchmark measured it, its bound: the best figure that the pattern screen's one pass over
+// the same strings allows, that pass added to the call with two rules (every other step of the
+// call is in the two-rule call, and the rules the screen rules out cost nothing more).
 function secretTargets(figures, cppRows) {
   const goal = secretPatternGoals;
+  const screenNs = (w) => cppRow(cppRows, `screenTexts/${w.replaceAll(' ', '_')}`)?.nsPerIteration;
+  const boundNs = (w) => (screenNs(w) === undefined ? undefined : figures.twoPatternsNs[w] + screenNs(w));
   const targets = [];
-  for (const [w, value] of Object.entries(figures.jsVsNative)) targets.push({ target: `JS pipeline / native, ${w}`, value, goal: `>= ${goal.jsVsNative}`, met: value >= goal.jsVsNative });
-  for (const [w, value] of Object.entries(figures.allVsTwo)) targets.push({ target: `native ${figures.patterns} / 2 patterns, ${w}`, value, goal: `<= ${goal.allVsTwo}`, met: value <= goal.allVsTwo });
+  for (const [w, value] of Object.entries(figures.jsVsNative)) {
+    const bound = boundNs(w) && figures.jsNs[w] / boundNs(w);
+    targets.push({ target: `JS pipeline / native, ${w}`, value, goal: `>= ${goal.jsVsNative}`, met: value >= goal.jsVsNative, bound });
+  }
+  for (const [w, value] of Object.entries(figures.allVsTwo)) {
+    const bound = boundNs(w) && boundNs(w) / figures.twoPatternsNs[w];
+    targets.push({ target: `native ${figures.patterns} / 2 patterns, ${w}`, value, goal: `<= ${goal.allVsTwo}`, met: value <= goal.allVsTwo, bound });
+  }
   targets.push({ target: `configureNative, ${figures.patterns} patterns (ms)`, value: figures.configureMillis, goal: `<= ${goal.configureMillis}`, met: figures.configureMillis <= goal.configureMillis });
-  const scan = scanBytesPerNs(cppRows);
-  targets.push({ target: '1 KB no-match scan, all patterns (B/ns)', value: scan, goal: `>= ${goal.scanBytesPerNs}`, met: scan === undefined ? undefined : scan >= goal.scanBytesPerNs });
+  const scan = bytesPerNs(cppRow(cppRows, 'treatTexts/no_match_1k'));
+  targets.push({
+    target: '1 KB no-match scan, all patterns (B/ns)',
+    value: scan,
+    goal: `>= ${goal.scanBytesPerNs}`,
+    met: scan === undefined ? undefined : scan >= goal.scanBytesPerNs,
+    bound: bytesPerNs(cppRow(cppRows, 'screenTexts/no_match_1k')),
+  });
   const { threads, calls, flat } = figures.memory;
   targets.push({ target: `resident memory, ${calls} calls per function on ${threads} threads`, value: flat ? 'flat' : 'grows', goal: 'flat', met: flat });
   return targets;
 }
 
-module.exports = { benchSecretPatterns, secretTargets };
+module.exports = { benchSecretPatterns, secretTargets, secretCppInputs };

@@ -1,8 +1,11 @@
 // Ordinary-string treatment with a secret scanner's rule set as redaction patterns: a 1 KB log
 // text that no rule matches (bytes_per_second / 1e9 is bytes per ns), the same text with one
-// token in it, the pattern screen's pass alone, and compiling the whole configuration. The rules
-// come from the configuration file named by TV_SECRET_PATTERNS, as bench/secret_patterns.js prints
-// it (bench/run.js writes one for its run):
+// token in it, and compiling the whole configuration. Beside each, the pattern screen's pass
+// alone over the same text: the one pass that every string costs whatever runs after it, a
+// floor under the treatment. The rules come from the configuration file named by
+// TV_SECRET_PATTERNS, as bench/secret_patterns.js prints it; TV_SECRET_TEXTS may name a JSON
+// object of string lists (the string values of the benchmark's request logs, which bench/run.js
+// writes), each list treated and screened as one entry's strings.
 //   TV_SECRET_PATTERNS=<(node bench/secret_patterns.js) build/secret_scan_bench
 #include <benchmark/benchmark.h>
 
@@ -11,18 +14,22 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "config/config_compiler.h"
+#include "json/json_tree_builder.h"
+#include "json/json_value.h"
 #include "masking/string_treatment.h"
+#include "regex/pattern_screen.h"
 #include "regex_bench_texts.h"
 
 namespace {
 
 using namespace tv;
 
-// The configuration text, or nullopt when the variable is unset or the file cannot be read.
-std::optional<std::string> configText() {
-  const char* file = std::getenv("TV_SECRET_PATTERNS");
+// The text of the file named by environment variable `name`, or nullopt.
+std::optional<std::string> fileNamedBy(const char* name) {
+  const char* file = std::getenv(name);
   if (file == nullptr) return std::nullopt;
   std::ifstream in(file);
   if (!in) return std::nullopt;
@@ -31,12 +38,12 @@ std::optional<std::string> configText() {
   return text.str();
 }
 
-// Compiled once for the whole program; nullopt with the reason in `failure`.
-const std::optional<config::CompiledConfig>& secretConfig(std::string& failure) {
-  static std::string reason;
+// Compiled once for the whole program; nullptr with the reason in `failure`.
+const config::CompiledConfig* secretConfig(const char*& failure) {
+  static const char* reason = nullptr;
   static const std::optional<config::CompiledConfig> config =
       []() -> std::optional<config::CompiledConfig> {
-    const std::optional<std::string> text = configText();
+    const std::optional<std::string> text = fileNamedBy("TV_SECRET_PATTERNS");
     if (!text) {
       reason = "set TV_SECRET_PATTERNS to a configuration file (node bench/secret_patterns.js)";
       return std::nullopt;
@@ -49,54 +56,92 @@ const std::optional<config::CompiledConfig>& secretConfig(std::string& failure) 
     return std::move(*compiled);
   }();
   failure = reason;
-  return config;
+  return config ? &*config : nullptr;
 }
 
-// `changed` says whether the rules must change the text: a text that should pass unchanged and
-// does not would measure a replacement instead of a scan, and the reverse.
-void scanText(benchmark::State& state, std::string text, bool changed) {
-  std::string failure;
-  const std::optional<config::CompiledConfig>& config = secretConfig(failure);
-  if (!config) {
-    state.SkipWithError(failure.c_str());
+// Each text through processStringView with every rule; `changed` says whether the rules must
+// change some text: a text that should pass unchanged and does not would measure a replacement
+// instead of a scan, and the reverse.
+void treatTexts(benchmark::State& state, const std::vector<std::string>& texts, bool changed) {
+  const char* failure = nullptr;
+  const config::CompiledConfig* config = secretConfig(failure);
+  if (config == nullptr) {
+    state.SkipWithError(failure);
     return;
   }
   const masking::MaskingContext context = masking::MaskingContext::masked(*config);
   masking::StringScratch scratch;
-  if ((masking::processStringView(text, context, scratch) != text) != changed) {
-    state.SkipWithError(changed ? "the rules left the text unchanged"
-                                : "the rules changed the text");
+  bool anyChanged = false;
+  size_t bytes = 0;
+  for (const std::string& text : texts) {
+    anyChanged |= masking::processStringView(text, context, scratch) != text;
+    bytes += text.size();
+  }
+  if (anyChanged != changed) {
+    state.SkipWithError(changed ? "the rules left the texts unchanged"
+                                : "the rules changed a text");
     return;
   }
-  for (auto _ : state) benchmark::DoNotOptimize(masking::processStringView(text, context, scratch));
-  state.SetBytesProcessed(state.iterations() * text.size());
-}
-
-BENCHMARK_CAPTURE(scanText, no_match_1k, bench::plainText(1024), false);
-BENCHMARK_CAPTURE(scanText, github_token_1k,
-                  bench::textWith(1024, "ghp_R8vN2kQx7LmT4pZs9WcYb1HdF6gJ0aEu3XoI"), true);
-
-// The pattern screen's pass alone over the same 1 KB text: what every string costs before any
-// rule runs.
-void screenPass(benchmark::State& state) {
-  std::string failure;
-  const std::optional<config::CompiledConfig>& config = secretConfig(failure);
-  if (!config) {
-    state.SkipWithError(failure.c_str());
-    return;
-  }
-  const std::string text = bench::plainText(1024);
-  regex::PatternScreen::Candidates candidates;
   for (auto _ : state) {
-    config->redactScreen.scan(text, 0, candidates);
-    benchmark::DoNotOptimize(candidates.size());
+    for (const std::string& text : texts) {
+      benchmark::DoNotOptimize(masking::processStringView(text, context, scratch));
+    }
   }
-  state.SetBytesProcessed(state.iterations() * text.size());
+  state.SetBytesProcessed(state.iterations() * bytes);
 }
-BENCHMARK(screenPass);
+
+// The screen's pass alone over each text, as processStringView starts it.
+void screenTexts(benchmark::State& state, const std::vector<std::string>& texts) {
+  const char* failure = nullptr;
+  const config::CompiledConfig* config = secretConfig(failure);
+  if (config == nullptr) {
+    state.SkipWithError(failure);
+    return;
+  }
+  regex::PatternScreen::Candidates candidates;
+  size_t bytes = 0;
+  for (const std::string& text : texts) bytes += text.size();
+  for (auto _ : state) {
+    for (const std::string& text : texts) {
+      config->redactScreen.scan(text, 0, candidates);
+      benchmark::DoNotOptimize(candidates.size());
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+const std::vector<std::string> kNoMatch1k = {bench::plainText(1024)};
+const std::vector<std::string> kGithubToken1k = {
+    bench::textWith(1024, "ghp_R8vN2kQx7LmT4pZs9WcYb1HdF6gJ0aEu3XoI")};
+
+BENCHMARK_CAPTURE(treatTexts, no_match_1k, kNoMatch1k, false);
+BENCHMARK_CAPTURE(screenTexts, no_match_1k, kNoMatch1k);
+BENCHMARK_CAPTURE(treatTexts, github_token_1k, kGithubToken1k, true);
+BENCHMARK_CAPTURE(screenTexts, github_token_1k, kGithubToken1k);
+
+// The string lists of TV_SECRET_TEXTS, each registered under its name (spaces as '_'). None of
+// them may be changed by the rules: they are the entries without a secret.
+const bool kEntryTextsRegistered = [] {
+  const std::optional<std::string> text = fileNamedBy("TV_SECRET_TEXTS");
+  if (!text) return false;
+  Result<json::JsonValue> parsed = json::parseJsonValue(*text, 8);
+  if (!parsed.ok() || !parsed->isObject()) return false;
+  for (const json::JsonMember& member : parsed->asObject()) {
+    if (!member.value.isArray()) continue;
+    std::vector<std::string> texts;
+    for (const json::JsonValue& item : member.value.asArray()) {
+      if (item.isString()) texts.push_back(item.asString());
+    }
+    std::string name = member.key;
+    for (char& c : name) c = c == ' ' ? '_' : c;
+    benchmark::RegisterBenchmark(("treatTexts/" + name).c_str(), treatTexts, texts, false);
+    benchmark::RegisterBenchmark(("screenTexts/" + name).c_str(), screenTexts, texts);
+  }
+  return true;
+}();
 
 void compileSecretConfig(benchmark::State& state) {
-  const std::optional<std::string> text = configText();
+  const std::optional<std::string> text = fileNamedBy("TV_SECRET_PATTERNS");
   if (!text) {
     state.SkipWithError("set TV_SECRET_PATTERNS to a configuration file");
     return;
