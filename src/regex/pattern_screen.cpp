@@ -84,9 +84,104 @@ size_t needleIndex(const Factor& factor) {
   return best;
 }
 
+// Whether a pattern is screened by its factors rather than by its run: when it has factors,
+// unless `preferRuns` and each is a single byte (digits, a dash) and it also needs a run, which
+// is rarer.
+bool screenedByFactors(const Prefilter& prefilter, bool preferRuns) {
+  const std::vector<Factor>& factors = prefilter.factors.anyOf;
+  if (factors.empty()) return false;
+  if (!preferRuns || !prefilter.run.usable()) return true;
+  return std::any_of(factors.begin(), factors.end(), [](const Factor& f) { return f.size() > 1; });
+}
+
+// The bytes as at most ByteRanges::kMax ranges: where there are more, the closest neighbours
+// are joined, which only adds bytes (a run of the bytes is a run of the ranges).
+ByteRanges rangesOf(const std::array<bool, 256>& bytes) {
+  std::vector<std::pair<int, int>> spans;  // first, last
+  for (int b = 0; b < 256; ++b) {
+    if (!bytes[b]) continue;
+    if (!spans.empty() && spans.back().second == b - 1) {
+      spans.back().second = b;
+    } else {
+      spans.push_back({b, b});
+    }
+  }
+  while (spans.size() > static_cast<size_t>(ByteRanges::kMax)) {
+    size_t closest = 0;
+    for (size_t k = 1; k + 1 < spans.size(); ++k) {
+      if (spans[k + 1].first - spans[k].second < spans[closest + 1].first - spans[closest].second) {
+        closest = k;
+      }
+    }
+    spans[closest].second = spans[closest + 1].second;
+    spans.erase(spans.begin() + static_cast<long>(closest) + 1);
+  }
+  ByteRanges ranges;
+  for (const auto& [first, last] : spans) {
+    ranges.set(ranges.count++, static_cast<unsigned char>(first),
+               static_cast<unsigned char>(last - first));
+  }
+  return ranges;
+}
+
+// Bit p set when bits p .. p + length - 1 of `mask` are (length at most 64): the runs within a
+// block, found by doubling.
+uint64_t runStarts(uint64_t mask, size_t length) {
+  for (size_t covered = 1; covered < length && mask != 0;) {
+    const size_t step = std::min(covered, length - covered);
+    mask &= mask >> step;
+    covered += step;
+  }
+  return mask;
+}
+
 }  // namespace
 
+// Block by block: a run that goes on from the blocks before (`carried` bytes of it) is found
+// by the members this block begins with, one within it by runStarts. The last block is read
+// where it ends with the text; a text shorter than a block from a padded copy.
+template <bool kVector>
+size_t PatternScreen::firstRun(std::string_view text, const ScreenedRun& run) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t size = text.size();
+  const auto membersOf = [&](const unsigned char* block) {
+    return kVector ? rangeMask(block, run.bytes) : rangeMaskScalar(block, run.bytes);
+  };
+  size_t carried = 0;
+  for (size_t base = 0; base < size; base += kMaskBytes) {
+    const size_t valid = std::min(kMaskBytes, size - base);
+    uint64_t members;
+    if (valid == kMaskBytes) {
+      members = membersOf(bytes + base);
+    } else if (size >= kMaskBytes) {
+      members = membersOf(bytes + size - kMaskBytes) >> (kMaskBytes - valid);
+    } else {
+      unsigned char padded[kMaskBytes] = {};
+      std::copy(bytes, bytes + size, padded);
+      members = membersOf(padded) & ((uint64_t{1} << valid) - 1);
+    }
+    if (carried > 0 && carried + static_cast<size_t>(std::countr_one(members)) >= run.length) {
+      return base - carried;
+    }
+    if (run.length <= kMaskBytes) {
+      const uint64_t starts = runStarts(members, run.length);
+      if (starts != 0) return base + static_cast<size_t>(std::countr_zero(starts));
+    }
+    carried = members == ~uint64_t{0} ? carried + kMaskBytes
+                                      : static_cast<size_t>(std::countl_one(members));
+  }
+  return std::string_view::npos;
+}
+
+// Few needles serve a few patterns in one pass, their single-byte factors too; where key
+// tables serve, a pattern whose factors are single bytes is better screened by its run.
 PatternScreen PatternScreen::of(std::span<const Regex> patterns) {
+  PatternScreen screen = build(patterns, false);
+  if (screen.looksForNeedles() || screen.factors_.empty()) return screen;
+  return build(patterns, true);
+}
+
+PatternScreen PatternScreen::build(std::span<const Regex> patterns, bool preferRuns) {
   PatternScreen screen;
   screen.maxBefore_.assign(patterns.size(), 0);
   screen.withFactorsFrom_.assign(patterns.size() + 1, 0);
@@ -94,8 +189,13 @@ PatternScreen PatternScreen::of(std::span<const Regex> patterns) {
   for (size_t i = 0; i < patterns.size(); ++i) {
     const auto pattern = static_cast<uint32_t>(i);
     const RequiredFactors& required = patterns[i].program().prefilter.factors;
-    if (!required.usable()) {
-      screen.always_.push_back(pattern);
+    const RequiredRun& run = patterns[i].program().prefilter.run;
+    if (!screenedByFactors(patterns[i].program().prefilter, preferRuns)) {
+      if (run.usable()) {
+        screen.runs_.push_back({pattern, run.length, run.maxBefore, rangesOf(run.bytes)});
+      } else {
+        screen.always_.push_back(pattern);
+      }
       continue;
     }
     screen.maxBefore_[i] = required.maxBefore;
@@ -108,7 +208,7 @@ PatternScreen PatternScreen::of(std::span<const Regex> patterns) {
     }
   }
   for (size_t i = patterns.size(); i-- > 0;) {
-    const bool hasFactors = patterns[i].program().prefilter.factors.usable();
+    const bool hasFactors = screenedByFactors(patterns[i].program().prefilter, preferRuns);
     screen.withFactorsFrom_[i] = screen.withFactorsFrom_[i + 1] + (hasFactors ? 1 : 0);
   }
 
@@ -391,6 +491,13 @@ void PatternScreen::scanWith(std::string_view text, size_t firstPattern, Candida
   }
   Wanted wanted{firstPattern, firstPattern < size() ? withFactorsFrom_[firstPattern] : 0, 0};
   if (wanted.left > 0 && !text.empty()) dispatch(text, wanted, out, vector);
+  for (const ScreenedRun& run : runs_) {
+    if (run.pattern < firstPattern || text.size() < run.length) continue;
+    const size_t at = vector ? firstRun<true>(text, run) : firstRun<false>(text, run);
+    if (at != std::string_view::npos) {
+      out.list_.push_back({run.pattern, startBefore(text, at, run.maxBefore)});
+    }
+  }
   const bool found = !out.list_.empty();
   for (auto it = std::lower_bound(always_.begin(), always_.end(), firstPattern);
        it != always_.end(); ++it) {

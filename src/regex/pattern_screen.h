@@ -3,7 +3,8 @@
 // that a text is read once for every pattern instead of once per pattern. A pattern takes part
 // through its required factors (required_factors.h): every match holds one of them, no more
 // than a known number of bytes after the match begins. A pattern without factors is always a
-// candidate, from the start. Built once per list, for any number of patterns.
+// candidate, from the start, unless it needs a run of bytes (required_run.h) that the text
+// lacks. Built once per list, for any number of patterns.
 //
 // The pass looks for the factors of every pattern at once, in one of two ways:
 // - Few distinct needle bytes (one per factor, the rarest, with ASCII letters folded): a vector
@@ -92,6 +93,7 @@ class PatternScreen {
     size_t lastListedAt;  // the latest occurrence that listed a pattern
   };
 
+  static PatternScreen build(std::span<const Regex> patterns, bool preferRuns);
   void scanWith(std::string_view text, size_t firstPattern, Candidates& out, bool vector) const;
 
   void dispatch(std::string_view text, Wanted& wanted, Candidates& out, bool vector) const;
@@ -118,7 +120,18 @@ class PatternScreen {
   std::vector<NeedleEntry> needleEntries_;                     // by needleListBegin_
   std::vector<size_t> maxBefore_;                              // per pattern
   std::vector<uint32_t> withFactorsFrom_;  // per pattern index: patterns with factors from it on
-  std::vector<uint32_t> always_;           // the patterns without factors, ascending
+  // A pattern without factors that needs a run of bytes: listed when the text holds one.
+  struct ScreenedRun {
+    uint32_t pattern;
+    size_t length;
+    size_t maxBefore;
+    ByteRanges bytes;  // the run's bytes, or a few more where they make too many ranges
+  };
+  // The first place of `text` that begins a run, or npos.
+  template <bool kVector>
+  static size_t firstRun(std::string_view text, const ScreenedRun& run);
+  std::vector<ScreenedRun> runs_;  // ascending
+  std::vector<uint32_t> always_;   // the patterns without factors or run, ascending
 };
 
 }  // namespace tv::regex

@@ -604,6 +604,7 @@ size_t Prefilter::nextStart(std::string_view text, size_t pos) const {
 Prefilter buildPrefilter(const Node& root, const Program& program) {
   Prefilter prefilter;
   prefilter.factors = requiredFactors(root);
+  prefilter.run = requiredRun(root);
   prefilter.minLength = minimumLength(root);
   // Each literal and class counts one towards both, so equal bounds fix the characters.
   if (prefilter.minLength < kMinLengthCap && prefilter.minLength == maximumLength(root, true)) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "regex/required_factors.h"
+#include "regex/required_run.h"
 
 namespace tv::regex {
 
@@ -40,8 +41,10 @@ struct Prefilter {
   bool hasGuard = false;
   bool guardCaseless = false;
 
-  // Literals of which every match holds one, for the screen of many patterns.
+  // Literals of which every match holds one, for the screen of many patterns; without them, a
+  // run of bytes every match holds.
   RequiredFactors factors;
+  RequiredRun run;
 
   // Every match takes at least this many bytes.
   size_t minLength = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "regex/program.h"
 #include "regex/regex.h"
 
 namespace tv::regex {
@@ -132,11 +133,43 @@ TEST(PatternScreen, ListsEveryPatternThatMatchesFromNoLaterThanItsMatch) {
       checkedPass(screen, patterns, text, random() % 4 == 0 ? random() % patterns.size() : 0);
     }
   }
-  // Only the patterns that need no literal (\\d{12} and q?) are listed for plain words.
+  // Only the pattern that needs neither a literal nor a run (q?) is listed for plain words.
   const std::vector<Regex> patterns = compiledAll(many);
   std::string literalFree(patterns.size(), '0');
-  literalFree[6] = literalFree[7] = '1';
+  literalFree[7] = '1';
   EXPECT_EQ(checkedPass(PatternScreen::of(patterns), patterns, "plain words only"), literalFree);
+}
+
+// Patterns without literals that need a run of bytes: a run is found wherever it lies, across
+// blocks and longer than one, and a run one byte too short is not one.
+TEST(PatternScreen, FindsRunsOfEveryLengthAtEveryPlace) {
+  const std::vector<std::string> sources = {"\\b[a-f0-9]{16}\\b", "[A-Za-z0-9+/]{24}", "[0-9]{70}"};
+  const std::vector<Regex> patterns = compiledAll(sources);
+  for (const Regex& pattern : patterns) {
+    ASSERT_TRUE(pattern.program().prefilter.run.usable()) << pattern.pattern();
+  }
+  const PatternScreen screen = PatternScreen::of(patterns);
+  const struct {
+    char byte;
+    size_t length;
+  } runs[] = {{'c', 16}, {'Q', 24}, {'7', 70}};
+  for (size_t size : {15, 16, 24, 63, 64, 65, 70, 100, 130, 200}) {
+    for (size_t at = 0; at < size; at += 3) {
+      for (size_t r = 0; r < std::size(runs); ++r) {
+        for (const size_t length : {runs[r].length - 1, runs[r].length}) {
+          if (at + length > size) continue;
+          std::string text(size, ' ');
+          text.replace(at, length, std::string(length, runs[r].byte));
+          std::string expected(patterns.size(), '0');
+          if (length == runs[r].length) expected[r] = '1';
+          if (runs[r].byte == '7' && length >= 16) expected[0] = '1';  // digits are hex
+          if (runs[r].byte == '7' && length >= 24) expected[1] = '1';
+          if (runs[r].byte == 'c' && length >= 24) expected[1] = '1';
+          EXPECT_EQ(checkedPass(screen, patterns, text), expected) << size << " " << at;
+        }
+      }
+    }
+  }
 }
 
 // The last bytes of a text are read from a padded copy: a factor of each length is found at
