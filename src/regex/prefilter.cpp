@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "regex/closure.h"
+#include "regex/length_bounds.h"
 #include "regex/program.h"
 #include "unicode/utf8.h"
 
@@ -51,15 +52,6 @@ size_t minimumLength(const Node& node) {
 
 // The most bytes any match takes, or kNoBound.
 constexpr size_t kNoBound = Prefilter::kNoBound;
-
-size_t addBounded(size_t a, size_t b) {
-  return a == kNoBound || b == kNoBound || a + b < a ? kNoBound : a + b;
-}
-
-size_t utf8Length(char32_t c) {
-  if (c >= kInvalidChar) return 1;  // one invalid byte
-  return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-}
 
 // In bytes, or in characters when `inCharacters`.
 size_t maximumLength(const Node& node, bool inCharacters) {

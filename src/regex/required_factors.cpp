@@ -4,6 +4,7 @@
 #include <optional>
 #include <tuple>
 
+#include "regex/length_bounds.h"
 #include "regex/program.h"
 #include "regex/syntax_tree.h"
 #include "unicode/utf8.h"
@@ -21,15 +22,6 @@ constexpr size_t kMaxAnyOf = 64;
 constexpr size_t kMaxFactorBytes = RequiredFactors::kMaxFactorBytes;
 
 constexpr size_t kNoBound = RequiredFactors::kNoBound;
-
-size_t addBounded(size_t a, size_t b) {
-  return a == kNoBound || b == kNoBound || a + b < a ? kNoBound : a + b;
-}
-
-size_t utf8Length(char32_t c) {
-  if (c >= kInvalidChar) return 1;
-  return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-}
 
 bool isAsciiLetter(char32_t c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "regex/length_bounds.h"
 #include "regex/literal_needle.h"
 #include "regex/program.h"
 #include "regex/syntax_tree.h"
@@ -23,15 +24,6 @@ constexpr size_t kMaxJoinedParts = 8;
 // a token, an identifier or a key.
 constexpr double kMinRarityBits = 16;
 constexpr size_t kMinSpacelessRun = 20;
-
-size_t addBounded(size_t a, size_t b) {
-  return a == kNoBound || b == kNoBound || a + b < a ? kNoBound : a + b;
-}
-
-size_t utf8Length(char32_t c) {
-  if (c >= kInvalidChar) return 1;
-  return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-}
 
 // The share of log text a byte makes up, roughly, after the rarity ranking of needles: the
 // letters and spaces most text is made of, then digits, capitals and punctuation; bytes past
