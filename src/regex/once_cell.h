@@ -24,13 +24,16 @@ class OnceCell {
   // The value, built by `make()` (which returns a T) on the first call.
   template <typename Make>
   const T& get(Make&& make) const {
-    if (const T* value = value_.load(std::memory_order_acquire)) [[likely]] {
+    if (const T* value = built()) [[likely]] {
       return *value;
     }
     return build(make);
   }
 
- private:
+  // The value once built, else null: for a caller that keeps the building out of line.
+  const T* built() const { return value_.load(std::memory_order_acquire); }
+
+  // Builds the value if no thread has yet.
   template <typename Make>
   const T& build(Make& make) const {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -40,6 +43,7 @@ class OnceCell {
     return *made.release();
   }
 
+ private:
   mutable std::atomic<const T*> value_{nullptr};
   mutable std::mutex mutex_;
 };

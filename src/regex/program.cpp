@@ -7,9 +7,8 @@ namespace tv::regex {
 
 Program::~Program() = default;
 
-const SpanDfas* Program::spanDfas() const {
-  const std::optional<SpanDfas>& dfas = spanDfas_.get([&] { return SpanDfas::build(*this); });
-  return dfas ? &*dfas : nullptr;
+const std::optional<SpanDfas>& Program::buildSpanDfas() const {
+  return spanDfas_.get([&] { return SpanDfas::build(*this); });
 }
 
 const DfaColumns& Program::columns() const {

@@ -82,13 +82,21 @@ struct Program {
   // Built on first use and shared by every thread (once_cell.h), so that compiling a pattern
   // builds no DFA and a pattern whose literal never occurs costs no more than compiling it.
   // The span DFAs, or null when the pattern needs too many states (the lazy DFAs search it).
-  const SpanDfas* spanDfas() const;
+  // Read inline on every search; built out of line.
+  const SpanDfas* spanDfas() const {
+    const std::optional<SpanDfas>* dfas = spanDfas_.built();
+    if (!dfas) [[unlikely]]
+      dfas = &buildSpanDfas();
+    return dfas->has_value() ? &**dfas : nullptr;
+  }
   // What replaceAll's match iterator reads of the program (reach_filter.h).
   const ReachTables& reachTables() const;
   // The characters that its DFAs tell apart (dfa_states.h).
   const DfaColumns& columns() const;
 
  private:
+  const std::optional<SpanDfas>& buildSpanDfas() const;
+
   OnceCell<DfaColumns> columns_;
   OnceCell<std::optional<SpanDfas>> spanDfas_;
   OnceCell<ReachTables> reachTables_;
