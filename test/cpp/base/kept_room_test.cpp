@@ -44,8 +44,8 @@ TEST(KeptRoom, GivesBackWhatItsBoundDoesNotAllowCountedInBytes) {
   keepRoom(list, KeptRoom::upTo(99 * sizeof(uint32_t)));
   EXPECT_EQ(list.capacity(), 0u);
 
-  std::string text(1000, 'x');
-  keepRoom(text, KeptRoom::timesUsed(4), 250);
+  std::string text(1000, 'x');  // a standard library may give it a little more room
+  keepRoom(text, KeptRoom::timesUsed(4), text.capacity() / 4 + 1);
   EXPECT_EQ(text.size(), 1000u);
   keepRoom(text, KeptRoom::timesUsed(4), 10);
   EXPECT_TRUE(text.empty());
