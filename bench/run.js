@@ -171,7 +171,7 @@ function cppBenchmarks(only = undefined) {
 function printSecretPatterns({ rows }, targets) {
   console.log(`\n${'secret rule set'.padEnd(20)} ${'contender'.padEnd(28)} ${'ns/call'.padStart(11)}`);
   for (const r of rows) console.log(`${r.workload.padEnd(20)} ${r.contender.padEnd(28)} ${r.nsPerCall.toFixed(0).padStart(11)}`);
-  console.log(`\n${'secret rule set target'.padEnd(58)} ${'value'.padStart(9)}  ${'goal'.padEnd(7)} ${'bound'.padStart(7)}   (! = goal missed; bound: the best the screen's pass allows)`);
+  console.log(`\n${'secret rule set target'.padEnd(58)} ${'value'.padStart(9)}  ${'goal'.padEnd(7)} ${'bound'.padStart(7)}   (! = goal missed; bound: the best the screen's pass allows, estimated for an entry)`);
   const figure = (v) => (typeof v === 'number' ? v.toFixed(2) : String(v ?? '-'));
   for (const t of targets) {
     console.log(`${t.target.padEnd(58)} ${figure(t.value).padStart(9)}${t.met === false ? '!' : ' '} ${t.goal.padEnd(7)} ${figure(t.bound).padStart(7)}`);

@@ -134,8 +134,10 @@ function benchSecretPatterns(rounds) {
 
 // The goals (bench/goals.js), each with the figure that meets or misses it and, where the C++
 // microbenchmark measured it, its bound: the best figure that the pattern screen's one pass over
-// the same strings allows, that pass added to the call with two rules (every other step of the
-// call is in the two-rule call, and the rules the screen rules out cost nothing more).
+// the same strings allows. For the 1 KB scan both are measured alike, in C++. For an entry the
+// bound is an estimate: the C++ pass over its strings added to the call with two rules, which
+// holds every other step of the call (a hot loop's pass may be quicker than the call's, and the
+// two-rule call screens too, so a figure can come out a little past its bound).
 function secretTargets(figures, cppRows) {
   const goal = secretPatternGoals;
   const screenNs = (w) => cppRow(cppRows, `screenTexts/${w.replaceAll(' ', '_')}`)?.nsPerIteration;
