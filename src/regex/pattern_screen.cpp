@@ -85,17 +85,20 @@ size_t needleIndex(const Factor& factor) {
 }
 
 // Whether a pattern is screened by its factors rather than by its run: when it has factors,
-// unless `preferRuns` and each is a single byte (digits, a dash) and it also needs a run, which
-// is rarer.
+// unless `preferRuns` and some are one or two bytes (digits, a dash), which log text holds
+// every few bytes, and it also needs a run, which is rarer.
+constexpr size_t kMaxWeakFactor = 2;
 bool screenedByFactors(const Prefilter& prefilter, bool preferRuns) {
   const std::vector<Factor>& factors = prefilter.factors.anyOf;
   if (factors.empty()) return false;
   if (!preferRuns || !prefilter.run.usable()) return true;
-  return std::any_of(factors.begin(), factors.end(), [](const Factor& f) { return f.size() > 1; });
+  return std::all_of(factors.begin(), factors.end(),
+                     [](const Factor& f) { return f.size() > kMaxWeakFactor; });
 }
 
-// The bytes as at most ByteRanges::kMax ranges: where there are more, the closest neighbours
-// are joined, which only adds bytes (a run of the bytes is a run of the ranges).
+// The bytes as at most ByteRanges::kMax ranges, which one vector pass tests: where there are
+// more, the closest neighbours are joined, which only adds bytes (a run of the bytes is a run
+// of the ranges).
 ByteRanges rangesOf(const std::array<bool, 256>& bytes) {
   std::vector<std::pair<int, int>> spans;  // first, last
   for (int b = 0; b < 256; ++b) {
@@ -137,18 +140,19 @@ uint64_t runStarts(uint64_t mask, size_t length) {
 
 }  // namespace
 
-// Block by block: a run that goes on from the blocks before (`carried` bytes of it) is found
-// by the members this block begins with, one within it by runStarts. The last block is read
-// where it ends with the text; a text shorter than a block from a padded copy.
+// Block by block from `from`: a run that goes on from the blocks before (`carried` bytes of
+// it) is found by the members this block begins with, one within it by runStarts. A block
+// past the end is read where it ends with the text; a text shorter than a block from a padded
+// copy. The ranges may hold more bytes than the run: the caller checks what this finds.
 template <bool kVector>
-size_t PatternScreen::firstRun(std::string_view text, const ScreenedRun& run) {
+size_t PatternScreen::firstRangeRun(std::string_view text, size_t from, const ScreenedRun& run) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const size_t size = text.size();
   const auto membersOf = [&](const unsigned char* block) {
-    return kVector ? rangeMask(block, run.bytes) : rangeMaskScalar(block, run.bytes);
+    return kVector ? rangeMask(block, run.ranges) : rangeMaskScalar(block, run.ranges);
   };
   size_t carried = 0;
-  for (size_t base = 0; base < size; base += kMaskBytes) {
+  for (size_t base = from; base < size; base += kMaskBytes) {
     const size_t valid = std::min(kMaskBytes, size - base);
     uint64_t members;
     if (valid == kMaskBytes) {
@@ -157,7 +161,7 @@ size_t PatternScreen::firstRun(std::string_view text, const ScreenedRun& run) {
       members = membersOf(bytes + size - kMaskBytes) >> (kMaskBytes - valid);
     } else {
       unsigned char padded[kMaskBytes] = {};
-      std::copy(bytes, bytes + size, padded);
+      std::copy(bytes + base, bytes + size, padded);
       members = membersOf(padded) & ((uint64_t{1} << valid) - 1);
     }
     if (carried > 0 && carried + static_cast<size_t>(std::countr_one(members)) >= run.length) {
@@ -173,8 +177,22 @@ size_t PatternScreen::firstRun(std::string_view text, const ScreenedRun& run) {
   return std::string_view::npos;
 }
 
-// Few needles serve a few patterns in one pass, their single-byte factors too; where key
-// tables serve, a pattern whose factors are single bytes is better screened by its run.
+// The first run of the ranges that is a run of the run's own bytes: where one is not, no run
+// holds the byte that is not, and the search goes on after it.
+template <bool kVector>
+size_t PatternScreen::firstRun(std::string_view text, const ScreenedRun& run) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  for (size_t from = 0; from < text.size();) {
+    const size_t at = firstRangeRun<kVector>(text, from, run);
+    if (at == std::string_view::npos) break;
+    size_t end = at;
+    while (end < text.size() && end - at < run.length && run.bytes[bytes[end]]) ++end;
+    if (end - at == run.length) return at;
+    from = end + 1;
+  }
+  return std::string_view::npos;
+}
+
 PatternScreen PatternScreen::of(std::span<const Regex> patterns) {
   PatternScreen screen = build(patterns, false);
   if (screen.looksForNeedles() || screen.factors_.empty()) return screen;
@@ -192,7 +210,8 @@ PatternScreen PatternScreen::build(std::span<const Regex> patterns, bool preferR
     const RequiredRun& run = patterns[i].program().prefilter.run;
     if (!screenedByFactors(patterns[i].program().prefilter, preferRuns)) {
       if (run.usable()) {
-        screen.runs_.push_back({pattern, run.length, run.maxBefore, rangesOf(run.bytes)});
+        screen.runs_.push_back(
+            {pattern, run.length, run.maxBefore, run.bytes, rangesOf(run.bytes)});
       } else {
         screen.always_.push_back(pattern);
       }

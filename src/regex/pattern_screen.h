@@ -125,11 +125,15 @@ class PatternScreen {
     uint32_t pattern;
     size_t length;
     size_t maxBefore;
-    ByteRanges bytes;  // the run's bytes, or a few more where they make too many ranges
+    std::array<bool, 256> bytes;
+    ByteRanges ranges;  // the run's bytes, or a few more where they make too many ranges
   };
   // The first place of `text` that begins a run, or npos.
   template <bool kVector>
   static size_t firstRun(std::string_view text, const ScreenedRun& run);
+  // The same for the ranges, from `from` on.
+  template <bool kVector>
+  static size_t firstRangeRun(std::string_view text, size_t from, const ScreenedRun& run);
   std::vector<ScreenedRun> runs_;  // ascending
   std::vector<uint32_t> always_;   // the patterns without factors or run, ascending
 };
