@@ -23,8 +23,14 @@ function registryPackage(spec) {
   if (fs.existsSync(stamp)) return unpacked;
   fs.rmSync(dir, { recursive: true, force: true });
   fs.mkdirSync(dir, { recursive: true });
-  const tarball = execFileSync('npm', ['pack', '--silent', spec], { cwd: dir, encoding: 'utf8' })
-    .trim().split('\n').pop();
+  // The folder is named: run from `npm pack` (the prepack step), npm's settings of that call,
+  // such as where its tarball goes, come in through the environment.
+  execFileSync('npm', ['pack', '--silent', '--pack-destination', dir, spec], {
+    cwd: dir,
+    stdio: ['ignore', 'ignore', 'inherit'],
+  });
+  const tarball = fs.readdirSync(dir).find((file) => file.endsWith('.tgz'));
+  if (!tarball) throw new Error(`npm pack ${spec} left no tarball in ${dir}`);
   execFileSync('tar', ['-xzf', tarball], { cwd: dir });
   fs.rmSync(path.join(dir, tarball));
   fs.writeFileSync(stamp, `${spec}\n`);
