@@ -40,7 +40,12 @@ set(CMAKE_CXX_FLAGS_INIT "${tv_include_flags}")
 # libgcc_s that every Linux host has: the static one calls _dl_find_object (glibc 2.35) with
 # no fallback. -pthread links libpthread, where glibc before 2.34 keeps the thread functions
 # that libstdc++ calls.
+# The libm functions that glibc 2.29 versioned anew go to their first versions
+# (glibc_floor_compat.cpp).
 set(tv_link_flags "-static-libstdc++ -pthread")
+foreach(function exp exp2 log log2 pow)
+  string(APPEND tv_link_flags " -Wl,--wrap=${function}")
+endforeach()
 foreach(dir ${TV_LIBC_LIBS})
   string(APPEND tv_link_flags " -B${TV_SYSROOT}/${dir} -L${TV_SYSROOT}/${dir}")
 endforeach()
@@ -48,7 +53,8 @@ set(CMAKE_MODULE_LINKER_FLAGS_INIT "${tv_link_flags}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${tv_link_flags}")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${tv_link_flags}")
 
-# Definitions the static libstdc++ expects from a newer glibc (added to the add-on's sources).
+# Definitions the static libstdc++ expects from a newer glibc, and the first versions of the
+# functions wrapped above (added to the add-on's sources).
 set(TV_PREBUILD_SOURCES ${CMAKE_CURRENT_LIST_DIR}/glibc_floor_compat.cpp)
 
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
