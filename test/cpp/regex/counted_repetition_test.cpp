@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -99,7 +100,7 @@ TEST(RegexCountedRepetition, TheSizeLimitRejectsOnlyWhatExceedsIt) {
   Result<Regex> overBound = Regex::compile("a{85}", 1024);
   ASSERT_FALSE(overBound.ok());
   EXPECT_EQ(overBound.error(), "pattern compiles to a program larger than 1024 bytes");
-  Result<Regex> overLimit = Regex::compile("a{1000000}", size_t{1} << 40);
+  Result<Regex> overLimit = Regex::compile("a{1000000}", SIZE_MAX);
   ASSERT_FALSE(overLimit.ok());
   EXPECT_EQ(overLimit.error(), "pattern compiles to a program larger than 10 MiB");
 }

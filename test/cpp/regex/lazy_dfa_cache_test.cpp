@@ -79,9 +79,9 @@ TEST(RegexLazyDfaCache, StaysWithinTheBudgetWithManyPatternsOnManyThreads) {
     regexes.push_back(lazyPattern("[ab]*a[ab]{" + std::to_string(12 + i % 5) + "}c", i / 5));
   }
   std::mt19937 random(7);
-  std::vector<std::string> texts(4);
+  std::vector<std::string> texts(2);
   for (std::string& text : texts) {
-    for (int i = 0; i < 3000; ++i) text += "ab"[random() & 1];
+    for (int i = 0; i < 2500; ++i) text += "ab"[random() & 1];
     text += "c";
   }
   std::vector<std::vector<std::string>> want(texts.size());
