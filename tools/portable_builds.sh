@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The builds that stand in for platforms this machine is not, each with its C++ tests and its
 # add-on through the Node tests:
-# - clang++ on libstdc++, built with the code paths of targets without SSE2 and with number
-#   literals read through the strtod form (what a standard library without from_chars for
-#   double takes), so both run on this machine;
+# - clang++ on libstdc++, built with the code paths of targets without SSE2 (the portable
+#   byte vectors of src/base/simd.h; the tests comparing vector and portable paths then compare
+#   the portable path with itself, which this leg prints) and with number literals read
+#   through the strtod form (what a standard library without from_chars for double takes), so
+#   both run on this machine;
 # - clang++ on libc++ (the standard library of macOS), which lacks from_chars for double.
 # The Windows add-on is cross-compiled and checked as a prebuilt binary (tools/prebuild.js) and
 # tested under Wine (tools/ci/windows_wine.sh).
@@ -46,6 +48,11 @@ for leg in "${legs[@]}"; do
   case "$leg" in
     clang)
       unit_tests build-clang --cxx=clang++ -DCMAKE_CXX_FLAGS=-U__SSE2__ -DTV_FORCE_STRTOD=ON
+      # Without SSE2 the native back end is the portable one, so the tests that compare a
+      # scan's vector path with its portable path compare the portable path with itself here
+      # (they still hold it to a plain byte-by-byte reading); the test program says so.
+      build-clang/test_base_simd_test --gtest_filter=SimdBackEnds.NameTheNativeBackEnd |
+        grep '^simd:'
       node_tests build-clang
       ;;
     libcxx)

@@ -33,9 +33,20 @@ inline bool isSpecial(unsigned char byte) {
 }
 
 // First byte at or after `p` that ends a plain run: a quote, a backslash, a control byte or a
-// non-ASCII byte; `end` when there is none. Eight bytes at a time, then one; findSpecial
-// takes sixteen at a time first with SSE2 or NEON.
-inline const char* findSpecialScalar(const char* p, const char* end) {
+// non-ASCII byte; `end` when there is none. Sixteen bytes at a time, then eight (the rest of
+// most keys), then one.
+template <class V = simd::Native>
+inline const char* findSpecial(const char* p, const char* end) {
+  const auto quote = V::splat('"');
+  const auto backslash = V::splat('\\');
+  const auto space = V::splat(' ');
+  for (; static_cast<size_t>(end - p) >= V::kBytes; p += V::kBytes) {
+    const auto block = V::load(p);
+    // A signed comparison: bytes of 0x80 and above are negative, so below the space too.
+    const auto special = V::either(V::either(V::equal(block, quote), V::equal(block, backslash)),
+                                   V::lessSigned(block, space));
+    if (const uint32_t mask = V::bits(special)) return p + std::countr_zero(mask);
+  }
   for (; end - p >= 8; p += 8) {
     const uint64_t word = loadWord64(p);
     const uint64_t flags = bytesEqual(word, '"') | bytesEqual(word, '\\') | bytesBelow(word, 0x20) |
@@ -44,37 +55,6 @@ inline const char* findSpecialScalar(const char* p, const char* end) {
   }
   while (p < end && !isSpecial(static_cast<unsigned char>(*p))) ++p;
   return p;
-}
-
-inline const char* findSpecial(const char* p, const char* end) {
-#if TV_HAVE_SSE2
-  const __m128i quote = _mm_set1_epi8('"');
-  const __m128i backslash = _mm_set1_epi8('\\');
-  const __m128i space = _mm_set1_epi8(' ');
-  for (; end - p >= 16; p += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    // A signed comparison: bytes of 0x80 and above are negative, so below the space too.
-    const __m128i special =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)),
-                     _mm_cmplt_epi8(block, space));
-    const auto mask = static_cast<uint32_t>(_mm_movemask_epi8(special));
-    if (mask != 0) return p + std::countr_zero(mask);
-  }
-#elif TV_HAVE_NEON
-  const uint8x16_t quote = vdupq_n_u8('"');
-  const uint8x16_t backslash = vdupq_n_u8('\\');
-  const int8x16_t space = vdupq_n_s8(' ');
-  for (; end - p >= 16; p += 16) {
-    const uint8x16_t block = vld1q_u8(reinterpret_cast<const uint8_t*>(p));
-    // Signed, as above: bytes of 0x80 and above compare below the space.
-    const uint8x16_t special =
-        vorrq_u8(vorrq_u8(vceqq_u8(block, quote), vceqq_u8(block, backslash)),
-                 vcltq_s8(vreinterpretq_s8_u8(block), space));
-    const uint64_t nibbles = simd::byteNibbles(special);
-    if (nibbles != 0) return p + (std::countr_zero(nibbles) >> 2);
-  }
-#endif
-  return findSpecialScalar(p, end);
 }
 
 // readJsonString from the first special byte `special` of the literal that starts at `cur`.

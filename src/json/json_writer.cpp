@@ -66,61 +66,35 @@ inline uint64_t escapeFlags(uint64_t word) {
 // Bytes a bulk store may write past the end of the copied run.
 constexpr size_t kStoreSlack = 16;
 
-// Writes `text` as a string literal. Clean bytes are copied while they are scanned, 16 (SSE2,
-// NEON) or 8 (word) at a time, then byte by byte; each chunk is stored whole, then the cursor moves
-// only past its clean prefix.
+// Writes `text` as a string literal. Clean bytes are copied while they are scanned, 16 (a
+// vector) or 8 (a word) at a time, then byte by byte; each chunk is stored whole, then the
+// cursor moves only past its clean prefix.
 // Invariant: with r input bytes left, the room at `o` is at least r + 1 + kStoreSlack.
-// kVectors off gives the path of targets without SSE2 or NEON, kept callable for the tests.
-template <bool kVectors>
+template <class V>
 void putStringWith(std::string_view text, JsonSink& sink) {
   const char* p = text.data();
   const char* const end = p + text.size();
   sink.ensure(text.size() + 2 + kStoreSlack);
   char* o = sink.cursor();
   *o++ = '"';
+  const auto quote = V::splat('"');
+  const auto backslash = V::splat('\\');
+  const auto controlMax = V::splat(0x1F);
   for (;;) {
-#if TV_HAVE_SSE2
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i controlMax = _mm_set1_epi8(0x1F);
-    while (kVectors && end - p >= 16) {
-      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), chunk);
-      // Unsigned chunk <= 0x1F exactly when min(chunk, 0x1F) == chunk.
-      const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(chunk, controlMax), chunk);
-      const __m128i hits = _mm_or_si128(
-          control, _mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)));
-      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
-      if (mask != 0) {
+    while (static_cast<size_t>(end - p) >= V::kBytes) {
+      const auto chunk = V::load(p);
+      V::store(o, chunk);
+      const auto hits = V::either(V::atMost(chunk, controlMax),
+                                  V::either(V::equal(chunk, quote), V::equal(chunk, backslash)));
+      if (const uint32_t mask = V::bits(hits)) {
         const int clean = std::countr_zero(mask);
         p += clean;
         o += clean;
         goto escape;
       }
-      p += 16;
-      o += 16;
+      p += V::kBytes;
+      o += V::kBytes;
     }
-#elif TV_HAVE_NEON
-    const uint8x16_t quote = vdupq_n_u8('"');
-    const uint8x16_t backslash = vdupq_n_u8('\\');
-    const uint8x16_t controlMax = vdupq_n_u8(0x1F);
-    while (kVectors && end - p >= 16) {
-      const uint8x16_t chunk = vld1q_u8(reinterpret_cast<const uint8_t*>(p));
-      vst1q_u8(reinterpret_cast<uint8_t*>(o), chunk);
-      const uint8x16_t hits =
-          vorrq_u8(vcleq_u8(chunk, controlMax),
-                   vorrq_u8(vceqq_u8(chunk, quote), vceqq_u8(chunk, backslash)));
-      const uint64_t nibbles = simd::byteNibbles(hits);
-      if (nibbles != 0) {
-        const int clean = std::countr_zero(nibbles) >> 2;
-        p += clean;
-        o += clean;
-        goto escape;
-      }
-      p += 16;
-      o += 16;
-    }
-#endif
     // Whole words: each is stored, then the cursor moves past its clean prefix. The lowest
     // flagged byte is exactly the first byte to escape.
     while (end - p >= 8) {
@@ -151,7 +125,7 @@ void putStringWith(std::string_view text, JsonSink& sink) {
 }
 
 void putString(std::string_view text, JsonSink& sink) {
-  putStringWith<true>(text, sink);
+  putStringWith<simd::Native>(text, sink);
 }
 
 // The longest double text: "-0.0000" and 17 digits, or "-d.dddddddddddddddde-308".
@@ -500,15 +474,14 @@ void writeJsonText(const JsonValue& value, std::string& out) {
   putJsonValue(value, sink);
 }
 
+template <class V>
 void writeJsonString(std::string_view text, std::string& out) {
   JsonSink sink(out);
-  putString(text, sink);
+  putStringWith<V>(text, sink);
 }
 
-void writeJsonStringScalar(std::string_view text, std::string& out) {
-  JsonSink sink(out);
-  putStringWith<false>(text, sink);
-}
+template void writeJsonString<simd::Native>(std::string_view text, std::string& out);
+template void writeJsonString<simd::Portable>(std::string_view text, std::string& out);
 
 void writeJsonDouble(double value, std::string& out) {
   JsonSink sink(out);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/byte_words.h"
+#include "base/simd.h"
 #include "json/json_value.h"
 
 namespace tv::json {
@@ -98,10 +99,10 @@ void putJsonInteger(uint64_t value, JsonSink& sink);
 // Appends the compact text of `value` to `out`.
 void writeJsonText(const JsonValue& value, std::string& out);
 
-// Appends `text` as a JSON string literal (quotes and escapes included).
+// Appends `text` as a JSON string literal (quotes and escapes included). Built for
+// simd::Native and simd::Portable (base/simd.h).
+template <class V = simd::Native>
 void writeJsonString(std::string_view text, std::string& out);
-// The same without SIMD, as targets without SSE2 or NEON run it.
-void writeJsonStringScalar(std::string_view text, std::string& out);
 
 // Appends a double in the writer's floating form ("42.0", "1e+16", "0.0", "null" if not finite).
 void writeJsonDouble(double value, std::string& out);

@@ -123,14 +123,18 @@ class IntroducerFinder {
 
 }  // namespace
 
-// Every string value passes here, most of them short: one pass for both bytes, eight at a
-// time, costs less than two library searches.
-bool mayHoldAnsiEscapeScalar(std::string_view text) {
-  const auto holdsOne = [](uint64_t word) {
-    return wordHasByte(word, kEsc) || wordHasByte(word, kCsiLead);
-  };
+// Every string value passes here, most of them short: one pass for both bytes, sixteen and
+// then eight at a time, costs less than two library searches.
+template <class V>
+bool mayHoldAnsiEscape(std::string_view text) {
   const char* p = text.data();
   size_t left = text.size();
+  const auto esc = V::splat(kEsc);
+  const auto csiLead = V::splat(kCsiLead);
+  for (; left >= V::kBytes; p += V::kBytes, left -= V::kBytes) {
+    const auto chunk = V::load(p);
+    if (V::any(V::either(V::equal(chunk, esc), V::equal(chunk, csiLead)))) return true;
+  }
   if (left < 8) {
     for (; left > 0; ++p, --left) {
       const auto byte = static_cast<unsigned char>(*p);
@@ -138,40 +142,16 @@ bool mayHoldAnsiEscapeScalar(std::string_view text) {
     }
     return false;
   }
-  for (; left > 8; p += 8, left -= 8) {
-    if (holdsOne(loadWord64(p))) return true;
-  }
-  // The last eight bytes, overlapping bytes already seen when fewer than eight were left.
+  const auto holdsOne = [](uint64_t word) {
+    return wordHasByte(word, kEsc) || wordHasByte(word, kCsiLead);
+  };
+  // Then the last eight bytes, overlapping bytes already seen when fewer than eight are left.
+  if (left > 8 && holdsOne(loadWord64(p))) return true;
   return holdsOne(loadWord64(p + left - 8));
 }
 
-// Sixteen bytes at a time with SSE2 or NEON; the rest as above.
-bool mayHoldAnsiEscape(std::string_view text) {
-#if TV_HAVE_SSE2
-  const char* p = text.data();
-  size_t left = text.size();
-  const __m128i esc = _mm_set1_epi8(static_cast<char>(kEsc));
-  const __m128i csiLead = _mm_set1_epi8(static_cast<char>(kCsiLead));
-  for (; left >= 16; p += 16, left -= 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(chunk, esc), _mm_cmpeq_epi8(chunk, csiLead));
-    if (_mm_movemask_epi8(hits) != 0) return true;
-  }
-  return mayHoldAnsiEscapeScalar(std::string_view(p, left));
-#elif TV_HAVE_NEON
-  const auto* p = reinterpret_cast<const uint8_t*>(text.data());
-  size_t left = text.size();
-  const uint8x16_t esc = vdupq_n_u8(kEsc);
-  const uint8x16_t csiLead = vdupq_n_u8(kCsiLead);
-  for (; left >= 16; p += 16, left -= 16) {
-    const uint8x16_t chunk = vld1q_u8(p);
-    if (vmaxvq_u8(vorrq_u8(vceqq_u8(chunk, esc), vceqq_u8(chunk, csiLead))) != 0) return true;
-  }
-  return mayHoldAnsiEscapeScalar(std::string_view(reinterpret_cast<const char*>(p), left));
-#else
-  return mayHoldAnsiEscapeScalar(text);
-#endif
-}
+template bool mayHoldAnsiEscape<simd::Native>(std::string_view text);
+template bool mayHoldAnsiEscape<simd::Portable>(std::string_view text);
 
 void stripAnsiEscapes(std::string& text) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());

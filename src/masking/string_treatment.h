@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/simd.h"
 #include "config/config_records.h"
 #include "masking/masking_context.h"
 
@@ -15,9 +16,9 @@ namespace tv::masking {
 void stripAnsiEscapes(std::string& text);
 
 // False when `text` holds no ESC and no CSI, so stripAnsiEscapes would leave it as it is.
+// Built for simd::Native and simd::Portable (base/simd.h).
+template <class V = simd::Native>
 bool mayHoldAnsiEscape(std::string_view text);
-// The same test without SIMD, as targets without SSE2 or NEON run it.
-bool mayHoldAnsiEscapeScalar(std::string_view text);
 
 // Buffers that the string treatment reuses from one string to the next, and a count of the
 // redaction-pattern replacements it made (texts a raw rendering would show otherwise).

@@ -40,12 +40,6 @@ uint64_t shiftedOut(uint64_t low, uint64_t high, size_t k) {
   return k == 0 ? low : (low >> k) | (high << (64 - k));
 }
 
-uint64_t membersScalar(const unsigned char* block, const StartSet& starts) {
-  uint64_t mask = 0;
-  for (size_t i = 0; i < kMaskBytes; ++i) mask |= uint64_t{starts.contains(block[i])} << i;
-  return mask;
-}
-
 }  // namespace
 
 LiteralWindow LiteralWindow::of(const Prefilter& prefilter) {
@@ -93,12 +87,11 @@ uint64_t LiteralWindow::windowOf(uint64_t needles, uint64_t nextNeedles, size_t 
 }
 
 // The needles of the 64 bytes from `base`, as masksAt reads them.
-template <bool kVector>
+template <class V>
 NeedleMasks LiteralWindow::needlesAt(std::string_view text, size_t base) const {
   if (base >= text.size()) return {};  // past the end: nothing to read
   return masksAt(text, base, [&](const unsigned char* block, size_t skip) {
-    const NeedleMasks masks =
-        kVector ? needleMasks(block, needle_) : needleMasksScalar(block, needle_);
+    const NeedleMasks masks = needleMasks<V>(block, needle_);
     return NeedleMasks{dropLow(masks.equal, skip), dropLow(masks.nonAscii, skip)};
   });
 }
@@ -106,14 +99,14 @@ NeedleMasks LiteralWindow::needlesAt(std::string_view text, size_t base) const {
 // A match that begins at p holds the needle at some p + k, nearest_ <= k <= farthest_: the
 // candidates of a block are the start bytes in its window. farthest_ < 64, so the next
 // block's needles complete a block's window.
-template <bool kVector>
+template <class V>
 size_t LiteralWindow::find(std::string_view text, size_t pos, const StartSet& starts,
                            Cursor& cursor) const {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const auto needles = [&](size_t base) { return needlesAt<kVector>(text, base); };
+  const auto needles = [&](size_t base) { return needlesAt<V>(text, base); };
   const auto members = [&](size_t base) {
     return masksAt(text, base, [&](const unsigned char* block, size_t skip) {
-      return dropLow(kVector ? starts.membersIn(block) : membersScalar(block, starts), skip);
+      return dropLow(starts.membersIn<V>(block), skip);
     });
   };
   // Start bytes are never continuation bytes; any other candidate moves back to the start of
@@ -154,11 +147,11 @@ size_t LiteralWindow::find(std::string_view text, size_t pos, const StartSet& st
 // its own: only run bytes lie before its own, and the needle is not one. So p lies in the run
 // of run bytes that ends at k. A position within the run answered last answers itself, so
 // that a search stepping through a run reads it once.
-template <bool kVector>
+template <class V>
 size_t LiteralWindow::findRun(std::string_view text, size_t pos, Cursor& cursor) const {
   if (cursor.needle != SIZE_MAX && pos >= cursor.runBegin && pos <= cursor.needle) return pos;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const auto needles = [&](size_t base) { return needlesAt<kVector>(text, base).equal; };
+  const auto needles = [&](size_t base) { return needlesAt<V>(text, base).equal; };
   size_t base = pos;
   uint64_t left;
   if (cursor.base != SIZE_MAX && pos >= cursor.base && pos - cursor.base < kMaskBytes) {
@@ -185,14 +178,15 @@ size_t LiteralWindow::findRun(std::string_view text, size_t pos, Cursor& cursor)
   return at;
 }
 
+template <class V>
 size_t LiteralWindow::next(std::string_view text, size_t pos, const StartSet& starts,
                            Cursor& cursor) const {
-  return runs_ ? findRun<true>(text, pos, cursor) : find<true>(text, pos, starts, cursor);
+  return runs_ ? findRun<V>(text, pos, cursor) : find<V>(text, pos, starts, cursor);
 }
 
-size_t LiteralWindow::nextScalar(std::string_view text, size_t pos, const StartSet& starts,
-                                 Cursor& cursor) const {
-  return runs_ ? findRun<false>(text, pos, cursor) : find<false>(text, pos, starts, cursor);
-}
+template size_t LiteralWindow::next<simd::Native>(std::string_view text, size_t pos,
+                                                  const StartSet& starts, Cursor& cursor) const;
+template size_t LiteralWindow::next<simd::Portable>(std::string_view text, size_t pos,
+                                                    const StartSet& starts, Cursor& cursor) const;
 
 }  // namespace tv::regex

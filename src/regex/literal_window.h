@@ -45,17 +45,16 @@ class LiteralWindow {
   // of the run before the first needle at or after `pos`, or `pos` within it. No match begins
   // at a position before it. The answer is a character boundary.
   // Successive calls of one search pass the same cursor, at rising positions.
+  // Built for simd::Native and simd::Portable (base/simd.h).
+  template <class V = simd::Native>
   size_t next(std::string_view text, size_t pos, const StartSet& starts, Cursor& cursor) const;
-  // The same without SIMD, as targets without SSE2 or NEON run it.
-  size_t nextScalar(std::string_view text, size_t pos, const StartSet& starts,
-                    Cursor& cursor) const;
 
  private:
-  template <bool kVector>
+  template <class V>
   size_t find(std::string_view text, size_t pos, const StartSet& starts, Cursor& cursor) const;
-  template <bool kVector>
+  template <class V>
   size_t findRun(std::string_view text, size_t pos, Cursor& cursor) const;
-  template <bool kVector>
+  template <class V>
   NeedleMasks needlesAt(std::string_view text, size_t base) const;
   uint64_t windowOf(uint64_t needles, uint64_t nextNeedles, size_t farthest) const;
 

@@ -149,7 +149,7 @@ size_t PatternScreen::firstRangeRun(std::string_view text, size_t from, const Sc
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const size_t size = text.size();
   const auto membersOf = [&](const unsigned char* block) {
-    return kVector ? rangeMask(block, run.ranges) : rangeMaskScalar(block, run.ranges);
+    return kVector ? rangeMask(block, run.ranges) : rangeMask<simd::Portable>(block, run.ranges);
   };
   size_t carried = 0;
   for (size_t base = from; base < size; base += kMaskBytes) {
@@ -433,15 +433,17 @@ void PatternScreen::needlePass(std::string_view text, Wanted& wanted, Candidates
     uint64_t found;
     if (size - base >= kMaskBytes) {
       found = kVector ? foldedNeedleMask(bytes + base, *active)
-                      : foldedNeedleMaskScalar(bytes + base, *active);
+                      : foldedNeedleMask<simd::Portable>(bytes + base, *active);
     } else if (size >= kMaskBytes) {
       const unsigned char* block = bytes + size - kMaskBytes;
-      found = kVector ? foldedNeedleMask(block, *active) : foldedNeedleMaskScalar(block, *active);
+      found = kVector ? foldedNeedleMask(block, *active)
+                      : foldedNeedleMask<simd::Portable>(block, *active);
       found >>= base - (size - kMaskBytes);
     } else {
       unsigned char padded[kMaskBytes] = {};
       std::copy(bytes, bytes + size, padded);
-      found = kVector ? foldedNeedleMask(padded, *active) : foldedNeedleMaskScalar(padded, *active);
+      found = kVector ? foldedNeedleMask(padded, *active)
+                      : foldedNeedleMask<simd::Portable>(padded, *active);
       found &= (uint64_t{1} << size) - 1;
     }
     for (; found != 0; found &= found - 1) {

@@ -48,21 +48,21 @@ StartSet StartSet::of(const std::array<bool, 256>& firstBytes) {
   return set;
 }
 
-size_t StartSet::nextScalar(std::string_view text, size_t pos) const {
+// 64 bytes at a time, then the bytes after the last whole block one by one.
+template <class V>
+size_t StartSet::scan(std::string_view text, size_t pos) const {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  for (; pos < text.size() && text.size() - pos >= kMaskBytes; pos += kMaskBytes) {
+    const uint64_t members = membersIn<V>(bytes + pos);
+    if (members != 0) return pos + static_cast<size_t>(std::countr_zero(members));
+  }
   for (; pos < text.size(); ++pos) {
     if (member_[bytes[pos]]) return pos;
   }
   return std::string_view::npos;
 }
 
-size_t StartSet::scan(std::string_view text, size_t pos) const {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  for (; pos < text.size() && text.size() - pos >= kMaskBytes; pos += kMaskBytes) {
-    const uint64_t members = membersIn(bytes + pos);
-    if (members != 0) return pos + static_cast<size_t>(std::countr_zero(members));
-  }
-  return nextScalar(text, pos);
-}
+template size_t StartSet::scan<simd::Native>(std::string_view text, size_t pos) const;
+template size_t StartSet::scan<simd::Portable>(std::string_view text, size_t pos) const;
 
 }  // namespace tv::regex

@@ -25,18 +25,22 @@ class StartSet {
 
   // The first candidate position at or after `pos`, or npos. Candidates often come in runs
   // (the digits of a number): the byte at `pos` is tested before a vector scan starts.
-  size_t next(std::string_view text, size_t pos) const {
+  // Built for simd::Native and simd::Portable (base/simd.h).
+  template <class V = simd::Native>
+  inline size_t next(std::string_view text, size_t pos) const {
     if (pos < text.size() && contains(static_cast<unsigned char>(text[pos]))) return pos;
-    return scan(text, pos);
+    return scan<V>(text, pos);
   }
   bool contains(unsigned char byte) const { return member_[byte]; }
-  // The same without SIMD, as targets without SSE2 or NEON run it.
-  size_t nextScalar(std::string_view text, size_t pos) const;
 
   // Bit i set: block[i] is a member (64 bytes).
-  uint64_t membersIn(const unsigned char* block) const { return rangeMask(block, ranges_); }
+  template <class V = simd::Native>
+  inline uint64_t membersIn(const unsigned char* block) const {
+    return rangeMask<V>(block, ranges_);
+  }
 
  private:
+  template <class V>
   size_t scan(std::string_view text, size_t pos) const;
 
   ByteRanges ranges_;

@@ -1,10 +1,13 @@
 #pragma once
-// UTF-8 helpers shared by everything that walks text by characters.
+// UTF-8 helpers shared by everything that walks text by characters. The scans that take a
+// back end V are built for simd::Native and simd::Portable (base/simd.h).
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "base/simd.h"
 
 namespace tv::unicode {
 
@@ -56,24 +59,21 @@ DecodedChar decodeUtf8Before(std::string_view text, size_t end);
 bool isValidUtf8(std::string_view text);
 
 // True when every byte is below 0x80.
+template <class V = simd::Native>
 bool isAscii(std::string_view text);
-// The same test without SIMD, as targets without SSE2 or NEON run it.
-bool isAsciiScalar(std::string_view text);
 
 void appendUtf8(std::string& out, char32_t codePoint);
 
 // Writes valid UTF-8 text as Latin-1 (one byte per character) into `out`, replacing its
 // content. False, with `out` unspecified, when a character lies above U+00FF.
+template <class V = simd::Native>
 bool utf8ToLatin1(std::string_view text, std::string& out);
-// The same without SIMD, as targets without SSE2 or NEON run it.
-bool utf8ToLatin1Scalar(std::string_view text, std::string& out);
 
 // Writes the UTF-8 form of `units` UTF-16 code units at `out`, which must have room for three
 // bytes per unit; a surrogate that is not half of a pair becomes U+FFFD, as the host writes it.
 // Answers the bytes written.
+template <class V = simd::Native>
 size_t utf16ToUtf8(const char16_t* text, size_t units, char* out);
-// The same without SIMD, as targets without SSE2 or NEON run it.
-size_t utf16ToUtf8Scalar(const char16_t* text, size_t units, char* out);
 
 // Number of characters of valid UTF-8 text (bytes that are not continuation bytes).
 size_t countCodePoints(std::string_view text);

@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "json/json_tree_builder.h"
+#include "simd_paths.h"
 
 namespace tv::json {
 namespace {
@@ -37,24 +39,25 @@ TEST(JsonStringReader, FindsSpecialBytesAtEveryBlockOffset) {
 }
 
 // The scan for the end of a plain run finds the first special byte at every position, on the
-// vector path and on the portable one that targets without SSE2 or NEON take.
+// vector path and on the portable one that targets without SSE2 or NEON take; a special byte
+// at the end must not be taken in place of an earlier one.
 TEST(JsonStringScan, FindsTheFirstSpecialByteAtEveryPositionOnBothPaths) {
-  using Scan = const char* (*)(const char*, const char*);
-  for (const Scan scan : {Scan{string_scan::findSpecial}, Scan{string_scan::findSpecialScalar}}) {
-    for (size_t size = 0; size <= 64; ++size) {
-      const std::string plain(size, '~');
-      EXPECT_EQ(scan(plain.data(), plain.data() + size), plain.data() + size) << size;
-      for (size_t at = 0; at < size; ++at) {
-        for (const char byte : {'"', '\\', '\0', '\x1f', '\x80', '\xff'}) {
-          std::string text = plain;
-          text[size - 1] = '"';  // a later special byte must not be taken instead
-          text[at] = byte;
-          EXPECT_EQ(scan(text.data(), text.data() + size) - text.data(), static_cast<ptrdiff_t>(at))
-              << "size " << size << " at " << at << " byte " << int(byte);
+  simd_paths::expectPathsAgree(
+      {.filler = '~',
+       .pieces = {"\"", "\\", std::string(1, '\0'), "\x1f", "\x7f", "\x80", "\xff"},
+       .last = "\""},
+      [](auto backEnd, std::string_view text) {
+        const char* end = text.data() + text.size();
+        return string_scan::findSpecial<decltype(backEnd)>(text.data(), end) - text.data();
+      },
+      [](std::string_view text) {
+        for (size_t i = 0; i < text.size(); ++i) {
+          const auto byte = static_cast<unsigned char>(text[i]);
+          const bool special = byte == '"' || byte == '\\' || byte < 0x20 || byte >= 0x80;
+          if (special) return static_cast<ptrdiff_t>(i);
         }
-      }
-    }
-  }
+        return static_cast<ptrdiff_t>(text.size());
+      });
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "json/decimal_to_double.h"
+#include "simd_paths.h"
 
 namespace tv::json {
 namespace {
@@ -75,38 +76,24 @@ TEST(JsonWriter, EscapesEveryByteAsTheTableSays) {
 }
 
 TEST(JsonWriter, EscapesInsideLongRunsAtEveryPositionOnBothPaths) {
-  // A byte to escape at each offset of texts longer than the bulk scan widths, alone and in
-  // pairs, so every path of the scan (16-byte, 8-byte, byte tail) meets one; once more on the
-  // portable path that targets without SSE2 or NEON take. Bytes of 0x80 and above are copied.
-  using Writer = void (*)(std::string_view, std::string&);
-  for (const Writer writer : {Writer{writeJsonString}, Writer{writeJsonStringScalar}}) {
-    const auto written = [writer](std::string_view text) {
-      std::string out;
-      writer(text, out);
-      return out;
-    };
-    for (size_t length = 1; length <= 64; ++length) {
-      const std::string clean(length, 'a');
-      for (size_t pos = 0; pos < length; ++pos) {
-        for (unsigned char special :
-             {'"', '\\', '\n', '\x01', '\x1f', '\0', '\x20', '\x7f', '\x80', '\xff'}) {
-          std::string text = clean;
-          text[pos] = static_cast<char>(special);
-          std::string expected = "\"";
-          expected += clean.substr(0, pos);
-          expected += expectedEscape(special);
-          expected += clean.substr(pos + 1);
-          expected += '"';
-          EXPECT_EQ(written(text), expected) << "pos " << pos << " byte " << int(special);
-          text[length - 1 - pos] = '\t';
-          expected.assign(1, '"');
-          for (unsigned char c : text) expected += expectedEscape(c);
-          expected += '"';
-          EXPECT_EQ(written(text), expected) << "pair at " << pos;
-        }
-      }
-    }
-  }
+  // A byte to escape at each offset of texts longer than the bulk scan widths, and with a tab
+  // at the end, so every path of the scan (16-byte, 8-byte, byte tail) meets one; on the
+  // vector path and on the portable one that targets without SSE2 or NEON take. Bytes of 0x80
+  // and above are copied.
+  simd_paths::expectPathsAgree(
+      {.pieces = {"\"", "\\", "\n", "\x01", "\x1f", std::string(1, '\0'), "\x20", "\x7f", "\x80",
+                  "\xff", "\"\\"},
+       .last = "\t"},
+      [](auto backEnd, std::string_view text) {
+        std::string out;
+        writeJsonString<decltype(backEnd)>(text, out);
+        return out;
+      },
+      [](std::string_view text) {
+        std::string expected = "\"";
+        for (const unsigned char c : text) expected += expectedEscape(c);
+        return expected + '"';
+      });
 }
 
 TEST(JsonWriter, EscapesRandomTextsLikeTheTable) {

@@ -6,6 +6,7 @@
 
 #include "masking/string_treatment.h"
 #include "regex/regex.h"
+#include "simd_paths.h"
 
 namespace tv::masking {
 namespace {
@@ -124,33 +125,22 @@ TEST(StripAnsiEscapes, EqualsTheEscapePatternOnRandomText) {
 }
 
 // The filter in front of the scanner must never miss an introducer: ESC and CSI at every
-// position of texts of every length the word and vector loops cover, on the vector path and on
-// the portable one that targets without SSE2 or NEON take.
+// position of texts of every length the vector, word and byte loops cover, on the vector path
+// and on the portable one that targets without SSE2 or NEON take.
 TEST(MayHoldAnsiEscape, FindsAnIntroducerAtEveryPositionOnBothPaths) {
-  using Filter = bool (*)(std::string_view);
-  for (const Filter filter : {Filter{mayHoldAnsiEscape}, Filter{mayHoldAnsiEscapeScalar}}) {
-    const bool scalar = filter == Filter{mayHoldAnsiEscapeScalar};
-    for (size_t size = 0; size <= 64; ++size) {
-      const std::string plain(size, 'a');
-      EXPECT_FALSE(filter(plain)) << size << (scalar ? " scalar" : "");
-      for (size_t at = 0; at < size; ++at) {
-        for (const std::string_view introducer : {"\x1b", "\xc2\x9b"}) {
-          if (at + introducer.size() > size) continue;
-          std::string text = plain;
-          text.replace(at, introducer.size(), introducer);
-          EXPECT_TRUE(filter(text)) << "size " << size << " at " << at << (scalar ? " scalar" : "");
-        }
-      }
-    }
-    EXPECT_FALSE(filter("\x1a\x1c\xc1\xc3\x9b[31m caf\xc3\xa9 \xe2\x80\xa8"));
-  }
+  simd_paths::expectPathsAgree(
+      {.pieces = {"\x1b", "\xc2\x9b", "\x1a\x1c\xc1\xc3\x9b"}},
+      [](auto backEnd, std::string_view text) {
+        return mayHoldAnsiEscape<decltype(backEnd)>(text);
+      },
+      [](std::string_view text) { return text.find_first_of("\x1b\xc2") != text.npos; });
 }
 
 // Found in the middle of a text on targets without SSE2, where once only the first and last
 // eight bytes were looked at.
 TEST(StringTreatment, RemovesEscapesInTheMiddleOfALongText) {
   const std::string text = std::string(20, 'x') + "\x1b[31mred\x1b[0m" + std::string(20, 'y');
-  EXPECT_TRUE(mayHoldAnsiEscapeScalar(text));
+  EXPECT_TRUE(mayHoldAnsiEscape<simd::Portable>(text));
   EXPECT_EQ(stripped(text), std::string(20, 'x') + "red" + std::string(20, 'y'));
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "regex/program.h"
 #include "regex/regex.h"
 #include "regex/start_set.h"
+#include "simd_paths.h"
 
 namespace tv::regex {
 namespace {
@@ -39,14 +41,47 @@ TEST(ByteMasks, VectorAndPortableFormsAgree) {
       b = static_cast<unsigned char>(random() % 4 == 0 ? random() : "a-9\xC3"[random() % 4]);
     const unsigned char needle = "-9\xC3\x01"[round % 4];
     const NeedleMasks vector = needleMasks(block, needle);
-    const NeedleMasks portable = needleMasksScalar(block, needle);
+    const NeedleMasks portable = needleMasks<simd::Portable>(block, needle);
     ASSERT_EQ(vector.equal, portable.equal);
     ASSERT_EQ(vector.nonAscii, portable.nonAscii);
-    ASSERT_EQ(rangeMask(block, ranges), rangeMaskScalar(block, ranges));
+    ASSERT_EQ(rangeMask(block, ranges), rangeMask<simd::Portable>(block, ranges));
     uint64_t expected = 0;
     for (size_t i = 0; i < kMaskBytes; ++i) expected |= uint64_t{block[i] == needle} << i;
     ASSERT_EQ(portable.equal, expected);
   }
+}
+
+// Each byte a mask tells apart at every place of a 64-byte block, from every offset.
+TEST(ByteMasks, MarkEachByteAtItsOwnBitOnBothPaths) {
+  ByteRanges ranges;
+  ranges.set(0, '0', 9);
+  ranges.set(1, 0xC0, 0x3F);
+  ranges.set(2, '-', 0);
+  ranges.count = 3;
+  const auto block = [](std::string_view text) {
+    return reinterpret_cast<const unsigned char*>(text.data());
+  };
+  simd_paths::expectPathsAgree(
+      {.pieces = {"-", "0", "9", "/", ":", "\x01", "\x7f", "\x80", "\xbf", "\xc0", "\xff"},
+       .last = "9",
+       .minLength = kMaskBytes,
+       .maxLength = kMaskBytes},
+      [&](auto backEnd, std::string_view text) {
+        using V = decltype(backEnd);
+        const NeedleMasks masks = needleMasks<V>(block(text), '-');
+        return std::array<uint64_t, 3>{masks.equal, masks.nonAscii,
+                                       rangeMask<V>(block(text), ranges)};
+      },
+      [](std::string_view text) {
+        std::array<uint64_t, 3> masks{};
+        for (size_t i = 0; i < text.size(); ++i) {
+          const auto b = static_cast<unsigned char>(text[i]);
+          masks[0] |= uint64_t{b == '-'} << i;
+          masks[1] |= uint64_t{b >= 0x80} << i;
+          masks[2] |= uint64_t{(b >= '0' && b <= '9') || b >= 0xC0 || b == '-'} << i;
+        }
+        return masks;
+      });
 }
 
 TEST(StartSet, KeepsOnlyNarrowSetsOfCharacterStarts) {
@@ -79,7 +114,7 @@ TEST(StartSet, VectorScanFindsWhatThePortableScanFinds) {
       if (random() % 3 != 0 && static_cast<unsigned char>(c) < 0x80) c = 'q';  // sparse members
     }
     for (size_t pos = 0; pos <= text.size(); pos += 1 + random() % 9) {
-      ASSERT_EQ(set.next(text, pos), set.nextScalar(text, pos)) << round << " at " << pos;
+      ASSERT_EQ(set.next(text, pos), set.next<simd::Portable>(text, pos)) << round << " at " << pos;
     }
   }
 }
@@ -195,7 +230,7 @@ TEST(LiteralWindow, NeverPassesOverAMatchStart) {
         size_t pos = 0;
         while (pos <= text.size()) {
           const size_t next = window.next(text, pos, set, vectorCursor);
-          ASSERT_EQ(next, window.nextScalar(text, pos, set, portableCursor)) << pattern;
+          ASSERT_EQ(next, window.next<simd::Portable>(text, pos, set, portableCursor)) << pattern;
           const size_t until = next == std::string_view::npos ? text.size() + 1 : next;
           for (size_t at = pos; at < until; ++at) {
             ASSERT_FALSE(begins[at]) << pattern << " passed over " << at << " in " << text;

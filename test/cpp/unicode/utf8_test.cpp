@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "simd_paths.h"
+
 namespace tv::unicode {
 namespace {
 
@@ -41,52 +47,55 @@ TEST(Utf8, DecodesAndEncodesRoundTrip) {
 namespace tv::unicode {
 namespace {
 
-// On the vector path and the portable one, with the character at every place of long ASCII
-// runs (across and within 16-byte chunks) and at the end.
-TEST(Utf8, ConvertsToLatin1OnlyWhenEveryCharacterFits) {
-  using Convert = bool (*)(std::string_view, std::string&);
-  for (const Convert convert : {Convert{utf8ToLatin1}, Convert{utf8ToLatin1Scalar}}) {
-    std::string latin1;
-    ASSERT_TRUE(convert("a\xC3\xA4\xC2\xA0\xC3\xBF", latin1));
-    EXPECT_EQ(latin1, "a\xE4\xA0\xFF");
-    EXPECT_FALSE(convert("\xE2\x82\xAC", latin1));  // U+20AC needs more than one byte
-    EXPECT_FALSE(convert("\xC4\x80", latin1));      // U+0100
-    for (size_t size = 0; size <= 70; ++size) {
-      for (size_t at = 0; at <= size; ++at) {
-        const std::string before(at, 'x'), after(size - at, 'y');
-        ASSERT_TRUE(convert(before + "\xC3\xA9" + after, latin1)) << size << " " << at;
-        ASSERT_EQ(latin1, before + "\xE9" + after) << size << " " << at;
-        ASSERT_FALSE(convert(before + "\xE2\x82\xAC" + after, latin1)) << size << " " << at;
-        ASSERT_TRUE(convert(before + after, latin1));
-        ASSERT_EQ(latin1, before + after);
-      }
+// Latin-1 by the plain definition: the two-byte forms led by 0xC2 and 0xC3 become one byte.
+std::pair<bool, std::string> plainLatin1(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      out += text[i];
+    } else if ((byte == 0xC2 || byte == 0xC3) && i + 1 < text.size()) {
+      out += static_cast<char>(((byte & 0x03) << 6) | (text[++i] & 0x3F));
+    } else {
+      return {false, ""};
     }
   }
+  return {true, out};
 }
 
-// A byte of 0x80 or above at every position, on the vector path and on the portable one that
-// targets without SSE2 or NEON take.
+TEST(Utf8, ConvertsToLatin1OnlyWhenEveryCharacterFits) {
+  std::string latin1;
+  ASSERT_TRUE(utf8ToLatin1("a\xC3\xA4\xC2\xA0\xC3\xBF", latin1));
+  EXPECT_EQ(latin1, "a\xE4\xA0\xFF");
+  EXPECT_FALSE(utf8ToLatin1("\xE2\x82\xAC", latin1));  // U+20AC needs more than one byte
+  EXPECT_FALSE(utf8ToLatin1("\xC4\x80", latin1));      // U+0100
+  // Each character at every place of long ASCII runs (across and within 16-byte chunks).
+  simd_paths::expectPathsAgree(
+      {.pieces = {"\xC3\xA9", "\xC2\x80", "\xE2\x82\xAC", "\xC4\x80"}},
+      [](auto backEnd, std::string_view text) {
+        std::pair<bool, std::string> result;
+        result.first = utf8ToLatin1<decltype(backEnd)>(text, result.second);
+        if (!result.first) result.second.clear();
+        return result;
+      },
+      plainLatin1);
+}
+
 TEST(Utf8, FindsANonAsciiByteAtEveryPositionOnBothPaths) {
-  using Test = bool (*)(std::string_view);
-  for (const Test test : {Test{isAscii}, Test{isAsciiScalar}}) {
-    for (size_t size = 0; size <= 64; ++size) {
-      const std::string plain(size, '\x7f');
-      EXPECT_TRUE(test(plain)) << size;
-      for (size_t at = 0; at < size; ++at) {
-        for (const char byte : {'\x80', '\xff'}) {
-          std::string text = plain;
-          text[at] = byte;
-          EXPECT_FALSE(test(text)) << "size " << size << " at " << at;
+  simd_paths::expectPathsAgree(
+      {.filler = '\x7f', .pieces = {"\x80", "\xff"}, .maxLength = 80},
+      [](auto backEnd, std::string_view text) { return isAscii<decltype(backEnd)>(text); },
+      [](std::string_view text) {
+        for (const char c : text) {
+          if (static_cast<unsigned char>(c) >= 0x80) return false;
         }
-      }
-    }
-  }
+        return true;
+      });
 }
 
 // Every kind of unit (ASCII, two- and three-byte forms, pairs, lone halves of a pair) at every
 // position of texts as long as several vector chunks, on both paths; lone halves are U+FFFD.
 TEST(Utf8, ConvertsUtf16AtEveryPositionOnBothPaths) {
-  using Convert = size_t (*)(const char16_t*, size_t, char*);
   struct Piece {
     std::u16string units;
     std::string utf8;
@@ -103,7 +112,8 @@ TEST(Utf8, ConvertsUtf16AtEveryPositionOnBothPaths) {
       {std::u16string(1, char16_t{0xDE00}), "\xef\xbf\xbd"},
       {std::u16string{char16_t{0xDE00}, char16_t{0xD83D}}, "\xef\xbf\xbd\xef\xbf\xbd"},
       {std::u16string(1, char16_t{0}), std::string(1, '\0')}};
-  for (const Convert convert : {Convert{utf16ToUtf8}, Convert{utf16ToUtf8Scalar}}) {
+  simd_paths::forEachBackEnd([&](auto backEnd) {
+    const auto convert = utf16ToUtf8<decltype(backEnd)>;
     for (size_t size = 0; size <= 40; ++size) {
       for (size_t at = 0; at <= size; ++at) {
         for (const Piece& piece : pieces) {
@@ -127,7 +137,7 @@ TEST(Utf8, ConvertsUtf16AtEveryPositionOnBothPaths) {
     std::string out(3 * units.size(), '\0');
     out.resize(convert(units.data(), units.size(), out.data()));
     EXPECT_EQ(out, expected);
-  }
+  });
 }
 
 }  // namespace
