@@ -77,10 +77,10 @@ void putStringWith(std::string_view text, JsonSink& sink) {
   sink.ensure(text.size() + 2 + kStoreSlack);
   char* o = sink.cursor();
   *o++ = '"';
-  const auto quote = V::splat('"');
-  const auto backslash = V::splat('\\');
-  const auto controlMax = V::splat(0x1F);
   for (;;) {
+    const auto quote = V::splat('"');
+    const auto backslash = V::splat('\\');
+    const auto controlMax = V::splat(0x1F);
     while (static_cast<size_t>(end - p) >= V::kBytes) {
       const auto chunk = V::load(p);
       V::store(o, chunk);

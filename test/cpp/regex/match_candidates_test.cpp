@@ -58,27 +58,35 @@ TEST(ByteMasks, MarkEachByteAtItsOwnBitOnBothPaths) {
   ranges.set(1, 0xC0, 0x3F);
   ranges.set(2, '-', 0);
   ranges.count = 3;
+  FoldedNeedles folded;
+  folded.add('K');
+  folded.add('-');
   const auto block = [](std::string_view text) {
     return reinterpret_cast<const unsigned char*>(text.data());
   };
   simd_paths::expectPathsAgree(
-      {.pieces = {"-", "0", "9", "/", ":", "\x01", "\x7f", "\x80", "\xbf", "\xc0", "\xff"},
+      {.pieces = {"-", "0", "9", "/", ":", "k", "K", "\x0d", "\x01", "\x7f", "\x80", "\xbf", "\xc0",
+                  "\xff"},
        .last = "9",
        .minLength = kMaskBytes,
        .maxLength = kMaskBytes},
       [&](auto backEnd, std::string_view text) {
         using V = decltype(backEnd);
         const NeedleMasks masks = needleMasks<V>(block(text), '-');
-        return std::array<uint64_t, 3>{masks.equal, masks.nonAscii,
-                                       rangeMask<V>(block(text), ranges)};
+        return std::array<uint64_t, 4>{masks.equal, masks.nonAscii,
+                                       rangeMask<V>(block(text), ranges),
+                                       foldedNeedleMask<V>(block(text), folded)};
       },
       [](std::string_view text) {
-        std::array<uint64_t, 3> masks{};
+        std::array<uint64_t, 4> masks{};
         for (size_t i = 0; i < text.size(); ++i) {
           const auto b = static_cast<unsigned char>(text[i]);
           masks[0] |= uint64_t{b == '-'} << i;
           masks[1] |= uint64_t{b >= 0x80} << i;
           masks[2] |= uint64_t{(b >= '0' && b <= '9') || b >= 0xC0 || b == '-'} << i;
+          // Bit 5 set in both: "K" and "k", "-" and the carriage return 0x0D.
+          const auto low = static_cast<unsigned char>(b | 0x20);
+          masks[3] |= uint64_t{low == 'k' || low == '-'} << i;
         }
         return masks;
       });
