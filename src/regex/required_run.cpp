@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bitset>
-#include <cmath>
 #include <vector>
 
 #include "regex/length_bounds.h"
@@ -22,7 +21,7 @@ constexpr size_t kMaxJoinedParts = 8;
 // its bytes taken one by one, or when it is longer than most words and holds no space: log
 // text is words between spaces and punctuation, so a run of letters and digits that long is
 // a token, an identifier or a key.
-constexpr double kMinRarityBits = 16;
+constexpr double kMostChance = 1.0 / 65536;
 constexpr size_t kMinSpacelessRun = 20;
 
 // The share of log text a byte makes up, roughly, after the rarity ranking of needles: the
@@ -42,27 +41,32 @@ double share(int byte) {
   }
 }
 
-// How unlikely a run of `length` bytes of `bytes` is at one place of log text, in bits.
-double rarityBits(const ByteSet& bytes, size_t length) {
+// How likely a run of `length` bytes of `bytes` is at one place of log text, its bytes taken
+// one by one (multiplied out: the math library's logarithms would raise the prebuilt binary's
+// C library floor).
+constexpr double kLeastChance = 1e-300;
+double chanceOf(const ByteSet& bytes, size_t length) {
   double total = 0;
   for (int b = 0; b < 256; ++b) {
     if (bytes[b]) total += share(b);
   }
-  if (total >= 1) return 0;
-  return static_cast<double>(length) * -std::log2(total);
+  if (total >= 1) return 1;
+  double chance = 1;
+  for (size_t i = 0; i < length && chance > kLeastChance; ++i) chance *= total;
+  return std::max(chance, kLeastChance);
 }
 
 struct Run {
   ByteSet bytes;
   size_t length = 0;
   size_t before = kNoBound;
-  double bits = 0;
+  double chance = 1;
 };
 
 void offer(Run& best, const ByteSet& bytes, size_t length, size_t before) {
   if (length == 0) return;
-  const double bits = rarityBits(bytes, length);
-  if (bits > best.bits) best = {bytes, length, before, bits};
+  const double chance = chanceOf(bytes, length);
+  if (chance < best.chance) best = {bytes, length, before, chance};
 }
 
 struct Info {
@@ -167,7 +171,7 @@ RequiredRun requiredRun(const Node& root) {
   const Info info = analyze(root);
   RequiredRun run;
   const bool spaceless = !info.best.bytes[' '] && info.best.length >= kMinSpacelessRun;
-  if (info.best.length == 0 || (info.best.bits < kMinRarityBits && !spaceless)) return run;
+  if (info.best.length == 0 || (info.best.chance > kMostChance && !spaceless)) return run;
   for (int b = 0; b < 256; ++b) run.bytes[b] = info.best.bytes[b];
   run.length = info.best.length;
   run.maxBefore = info.best.before;
