@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# The C++ unit tests built for a big-endian target (s390x), a 32-bit one (armv7, where long
-# and size_t are 32 bits) and arm64 (where the scans take their NEON path, which the tests
-# compare with the portable one) with Debian's cross compilers, and run there under qemu-user
-# through CTest (the toolchain files in cmake/toolchains/ set the emulator). Only the test
-# programs are built: no add-on, no sanitizers. GoogleTest is built from its sources for each
-# target.
+# The C++ unit tests built for a big-endian target (s390x) and a 32-bit one (armv7, where long
+# and size_t are 32 bits) with Debian's cross compilers, and run there under qemu-user through
+# CTest (the toolchain files in cmake/toolchains/ set the emulator). Only the test programs are
+# built: no add-on, no sanitizers. GoogleTest is built from its sources for each target. About
+# seven minutes on two cores for both. arm64 (aarch64-linux-gnu), where the scans take their
+# NEON path and the tests compare it with the portable one, is left to a run that names it: CI
+# runs the arm64 add-on's NEON scans through the seeded batch instead.
 #   bash tools/ci/cross_cpp_tests.sh [s390x-linux-gnu|arm-linux-gnueabihf|aarch64-linux-gnu ...]
-#   (default: all three)
+#   (default: the first two)
 set -euo pipefail
 source "$(dirname "$0")/paths.sh"
 jobs="$(nproc 2>/dev/null || echo 2)"
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(s390x-linux-gnu arm-linux-gnueabihf aarch64-linux-gnu)
+[ ${#targets[@]} -gt 0 ] || targets=(s390x-linux-gnu arm-linux-gnueabihf)
 
 for target in "${targets[@]}"; do
   dir="$ci/cross-$target"
