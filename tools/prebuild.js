@@ -156,6 +156,10 @@ function buildTarget(buildDir, name, target) {
   if (target.packages) definitions.push(`-DTV_SYSROOT=${prepareSysroot(buildDir, name, target)}`);
   if (target.zig) definitions.push(...zigDefinitions());
   const cmakeDir = path.join(buildDir, name);
+  // A toolchain file's flags are read only when the cache is made: configured anew each time,
+  // so that a changed toolchain file cannot leave a binary built with the old flags. Objects
+  // whose flags did not change are not compiled again.
+  fs.rmSync(path.join(cmakeDir, 'CMakeCache.txt'), { force: true });
   run('cmake', [
     '-S', root, '-B', cmakeDir,
     '-DCMAKE_BUILD_TYPE=Release',
