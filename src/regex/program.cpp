@@ -5,6 +5,8 @@
 
 namespace tv::regex {
 
+Program::Program() = default;
+Program::Program(Program&&) noexcept = default;
 Program::~Program() = default;
 
 const std::optional<SpanDfas>& Program::buildSpanDfas() const {

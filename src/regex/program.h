@@ -60,8 +60,10 @@ struct ReachTables;
 struct DfaColumns;
 
 struct Program {
-  Program() = default;
-  Program(Program&&) noexcept = default;
+  // Out of line, where the types its cells own are complete: an inline one would delete them
+  // as incomplete types, without running their destructors.
+  Program();
+  Program(Program&&) noexcept;
   ~Program();
 
   uint64_t id = newProgramId();
