@@ -6,13 +6,11 @@
 #include <cstddef>
 #include <string_view>
 
+#include "regex/dfa_context_kinds.h"
 #include "regex/syntax_tree.h"
 #include "regex/text_input.h"
 
 namespace tv::regex {
-
-enum Context : uint8_t { AtTextStart = 0, AfterWord = 1, AfterNewline = 2, AfterOther = 3 };
-enum Lookahead : uint8_t { BeforeWord = 0, BeforeNewline = 1, BeforeOther = 2, BeforeEnd = 3 };
 
 // The classes of one character (kInvalidChar for a byte that is not valid UTF-8).
 inline Lookahead lookaheadOf(char32_t c) {

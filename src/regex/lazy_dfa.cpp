@@ -13,6 +13,13 @@ constexpr size_t kNoClearYet = SIZE_MAX;
 // The index is kept at most half full, so that a probe meets an empty slot within a few steps.
 constexpr size_t kMinIndexSlots = 16;
 
+// A state's matchesBefore bits are built per Lookahead on first need: above each lookaheadBit,
+// whether it is known yet.
+constexpr uint8_t knownBit(Lookahead after) {
+  return static_cast<uint8_t>(lookaheadBit(after) << kLookaheadCount);
+}
+static_assert(2 * kLookaheadCount <= 8, "both sets of bits fit in matchesBefore");
+
 template <typename T>
 size_t capacityBytes(const std::vector<T>& items) {
   return items.capacity() * sizeof(T);
@@ -194,13 +201,13 @@ uint32_t LazyDfa::build(uint32_t& row, size_t group, size_t bytesRead) {
 }
 
 bool LazyDfa::matchesBefore(uint32_t row, Lookahead after) {
-  const uint8_t known = 16u << after;
-  if (!(states_[row / rowWidth_].matchesBefore & known)) {
+  uint8_t& bits = states_[row / rowWidth_].matchesBefore;
+  if (!(bits & knownBit(after))) {
     loadKey(row);
     const bool matched = stepper_.close(key_, after, consuming_);
-    states_[row / rowWidth_].matchesBefore |= known | (matched ? 1u << after : 0);
+    bits |= knownBit(after) | (matched ? lookaheadBit(after) : 0);
   }
-  return states_[row / rowWidth_].matchesBefore & (1u << after);
+  return bits & lookaheadBit(after);
 }
 
 // Reads text[from, end) forwards, or backwards from `end` down to `from`, as SpanDfa::scan does.

@@ -81,7 +81,7 @@ class LazyDfa {
     uint32_t count;
     Context context;
     bool matched;
-    uint8_t matchesBefore;  // bits 0-3 per Lookahead, 4-7 known
+    uint8_t matchesBefore;  // lookaheadBit: a match ends here; knownBit: that bit is built
   };
 
   // Transition entries: the next state's row (its index times the row width) and these flags.
@@ -127,7 +127,7 @@ class LazyDfa {
   std::vector<StateRecord> states_;
   std::vector<uint32_t> nfaStates_;
   std::vector<uint32_t> index_;  // open addressing over the states, a power of two long
-  uint32_t initial_[4];
+  uint32_t initial_[kContextCount];
   DfaKey key_;  // scratch: the state being stepped from
   std::vector<uint32_t> consuming_;
   size_t fixedBytes_ = 0;  // what the DFA holds whatever its states

@@ -30,7 +30,7 @@ class SpanDfaBuilder {
         groups_(columns_.groups) {}
 
   std::optional<SpanDfa> run() {
-    for (int context = 0; context < 4; ++context) {
+    for (size_t context = 0; context < kContextCount; ++context) {
       const std::optional<uint32_t> id = intern(stepper_.initial(static_cast<Context>(context)));
       if (!id) return std::nullopt;
       initialIds_[context] = *id;
@@ -58,12 +58,13 @@ class SpanDfaBuilder {
     if (stepper_.work() > kMaxBuildWork) return false;
     const size_t width = groups_.size();
     entries_.resize((index + 1) * width);
-    std::vector<uint32_t> closed[4];
-    bool matchedBefore[4];
+    std::vector<uint32_t> closed[kLookaheadCount];
+    bool matchedBefore[kLookaheadCount];
     uint8_t matches = 0;
-    for (int after = 0; after < 4; ++after) {
-      matchedBefore[after] = stepper_.close(key, static_cast<Lookahead>(after), closed[after]);
-      if (matchedBefore[after]) matches |= 1u << after;
+    for (size_t after = 0; after < kLookaheadCount; ++after) {
+      const auto lookahead = static_cast<Lookahead>(after);
+      matchedBefore[after] = stepper_.close(key, lookahead, closed[after]);
+      if (matchedBefore[after]) matches |= lookaheadBit(lookahead);
     }
     dfa_.matchesBefore_.push_back(matches);
 
@@ -123,7 +124,7 @@ class SpanDfaBuilder {
     for (size_t copy = 0; copy < dfa_.copyOf_.size(); ++copy) {
       std::copy_n(table + dfa_.copyOf_[copy] * width, width, table + (states + copy) * width);
     }
-    for (int context = 0; context < 4; ++context) {
+    for (size_t context = 0; context < kContextCount; ++context) {
       dfa_.initial_[context] = reinterpret_cast<SpanDfa::Row>(address(initialIds_[context]));
     }
     // The initial states were interned first, so they are the states 0 to the largest of
@@ -145,7 +146,7 @@ class SpanDfaBuilder {
   const DfaColumns& columns_;
   const std::vector<ColumnGroup>& groups_;
   std::vector<uint32_t> entries_;  // state * groups_.size() + column group -> entry
-  uint32_t initialIds_[4] = {0, 0, 0, 0};
+  uint32_t initialIds_[kContextCount] = {};
   SpanDfa dfa_;
   std::map<DfaKey, uint32_t> ids_;
   std::vector<DfaKey> keys_;
@@ -209,7 +210,7 @@ SpanDfa::Found SpanDfa::scan(std::string_view text, size_t from, size_t end, Row
     // A match at the last position depends on the character after it, in reading order.
     const Lookahead after =
         Forward ? lookaheadAt(text, end) : backwardLookahead(contextBefore(text, from));
-    if (matchesBefore_[stateOf(row)] & (1u << after)) found = pos;
+    if (matchesBefore_[stateOf(row)] & lookaheadBit(after)) found = pos;
   }
   if (found == std::string_view::npos) return {Answer::NoMatch, 0};
   return {Answer::Match, found, pos};
@@ -298,7 +299,7 @@ SpanDfa::Found SpanDfa::scanTwoChains(std::string_view text, size_t from) const 
   if (size - from < kTwoChainLength) return scan<true, kStopAtMatch>(text, from, size, first);
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   size_t middle = from + (size - from) / 2;
-  while (middle < size && (bytes[middle] & 0xC0) == 0x80) ++middle;  // a character boundary
+  while (middle < size && unicode::isContinuationByte(bytes[middle])) ++middle;  // to a boundary
   Row second = initial_[contextBefore(text, middle)];
   const Row flagged = flagged_;
   const uint8_t* groupOf = groupOf_.data();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "regex/dfa_alphabet.h"
+#include "regex/dfa_context_kinds.h"
 #include "regex/literal_window.h"
 #include "regex/regex.h"
 #include "regex/start_set.h"
@@ -86,8 +87,8 @@ class SpanDfa {
   size_t rowWidth_ = 0;           // the number of groups
   std::vector<uintptr_t> table_;
   std::vector<uint32_t> copyOf_;        // per flagged row from `flagged_`: the state it copies
-  std::vector<uint8_t> matchesBefore_;  // per state, bit per Lookahead: a match ends here
-  Row initial_[4] = {};                 // by the context before the first byte read
+  std::vector<uint8_t> matchesBefore_;  // per state, lookaheadBit: a match ends here
+  Row initial_[kContextCount] = {};     // by the context before the first byte read
   Row startsEnd_ = nullptr;             // the rows before it are the initial states'
   Row flagged_ = nullptr;
   Row stopped_ = nullptr;         // no thread is left
