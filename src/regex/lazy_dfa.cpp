@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "regex/dfa_scan.h"
 #include "regex/program.h"
 
 namespace tv::regex {
@@ -210,62 +211,39 @@ bool LazyDfa::matchesBefore(uint32_t row, Lookahead after) {
   return bits & lookaheadBit(after);
 }
 
-// Reads text[from, end) forwards, or backwards from `end` down to `from`, as SpanDfa::scan does.
-// `before` is the context before the first character read.
+// The lazy DFA's table for scanRows (dfa_scan.h): an entry is the next row's index with flags,
+// or kUnbuilt until settle() builds it. Building may move the table and the current row.
+struct LazyDfa::Rows {
+  using Row = uint32_t;
+  LazyDfa& dfa;
+  const DfaAlphabet& alphabet = dfa.columns_.alphabet;
+  const uint8_t* groupOf = dfa.columns_.groupOf.data();
+  const uint32_t* table = dfa.table_.data();
+
+  uint32_t entry(Row row, size_t group) const { return table[row + group]; }
+  static bool plain(uint32_t entry) { return entry < kMatchBit; }  // kUnbuilt is not
+  static Row follow(uint32_t entry) { return entry; }
+  DfaStep settle(Row& row, uint32_t next, size_t group, size_t bytesRead) {
+    if (next == kUnbuilt) {
+      next = dfa.build(row, group, bytesRead);
+      if (next == kGiveUp) return GiveUp;
+      table = dfa.table_.data();
+    }
+    const DfaStep matched = next & kMatchBit ? MatchBefore : StepOn;
+    if (next & kDeadBit) return DfaStep(matched | StopHere);
+    row = next & kRowMask;
+    return matched;
+  }
+  bool matchesBefore(Row row, Lookahead after) { return dfa.matchesBefore(row, after); }
+};
+
+// As SpanDfa::scan; `before` is the context before the first character read.
 template <bool Forward, bool kStopAtMatch>
 SpanDfa::Found LazyDfa::scan(std::string_view text, size_t from, size_t end, Context before) {
-  using Answer = SpanDfa::Answer;
   readAtClear_ = kNoClearYet;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  size_t found = std::string_view::npos;
-  size_t pos = Forward ? from : end;
-  const size_t last = Forward ? end : from;
-  const auto bytesRead = [&] { return Forward ? pos - from : end - pos; };
-  uint32_t row = initialRow(before, 0);
-  if (row == kGiveUp) return {Answer::Unknown, 0};
-  const uint32_t* table = table_.data();
-  const uint8_t* groupOf = columns_.groupOf.data();
-  while (pos != last) {
-    const unsigned char byte = bytes[Forward ? pos : pos - 1];
-    size_t length = 1;
-    size_t group;
-    if (byte < DfaAlphabet::kAsciiColumns) [[likely]] {
-      group = groupOf[byte];
-      const uint32_t entry = table[row + group];
-      if (entry < kMatchBit) [[likely]] {
-        row = entry;
-        pos = Forward ? pos + 1 : pos - 1;
-        continue;
-      }
-    } else {
-      if (!columns_.alphabet.coversNonAscii()) return {Answer::Unknown, 0};
-      const TextChar c = dfaCharAt<Forward>(text, from, pos);
-      if (c.length == 0) return {Answer::Unknown, 0};
-      length = c.length;
-      group = groupOf[columns_.alphabet.columnOf(c.codePoint)];
-    }
-    uint32_t entry = table[row + group];
-    if (entry == kUnbuilt) {
-      entry = build(row, group, bytesRead());
-      if (entry == kGiveUp) return {Answer::Unknown, 0};
-      table = table_.data();
-    }
-    if (entry & kMatchBit) {
-      if (kStopAtMatch) return {Answer::Match, pos};
-      found = pos;
-    }
-    if (entry & kDeadBit) break;
-    row = entry & kRowMask;
-    pos = Forward ? pos + length : pos - length;
-  }
-  if (pos == last) {
-    // A match at the last position depends on the character after it, in reading order.
-    const Lookahead after =
-        Forward ? lookaheadAt(text, end) : backwardLookahead(contextBefore(text, from));
-    if (matchesBefore(row, after)) found = pos;
-  }
-  if (found == std::string_view::npos) return {Answer::NoMatch, 0};
-  return {Answer::Match, found, pos};
+  const uint32_t row = initialRow(before, 0);
+  if (row == kGiveUp) return {SpanDfa::Answer::Unknown, 0};
+  return scanRows<Forward, kStopAtMatch>(Rows{*this}, text, from, end, row);
 }
 
 SpanDfa::Answer LazyDfa::hasMatch(std::string_view text, size_t from) {

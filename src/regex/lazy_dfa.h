@@ -92,6 +92,7 @@ class LazyDfa {
   static constexpr uint32_t kGiveUp = kUnbuilt - 1;   // returned by build(), never stored
   static constexpr uint32_t kEmptySlot = UINT32_MAX;  // in index_
 
+  struct Rows;  // the table as scanRows reads it (dfa_scan.h)
   template <bool Forward, bool kStopAtMatch>
   SpanDfa::Found scan(std::string_view text, size_t from, size_t end, Context before);
   // The entry for `group` from `row`, built; `row` moves when the states are dropped.

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <map>
 
+#include "regex/dfa_scan.h"
 #include "regex/dfa_states.h"
 #include "regex/program.h"
 #include "regex/text_input.h"
@@ -167,53 +168,36 @@ size_t SpanDfa::stateOf(Row row) const {
   return index < stateCount() ? index : copyOf_[index - stateCount()];
 }
 
-// Reads text[from, end) forwards, or backwards from `end` down to `from`. A match position is
-// where a forward match ends (Forward) or begins; the lowest one is kept reading backwards,
-// the last one forwards (the surviving threads had a higher priority).
+// The span DFA's table for scanRows (dfa_scan.h): an entry is the next row's address, and rows
+// from `flagged` on stand for more than a state.
+struct SpanDfa::Rows {
+  using Row = SpanDfa::Row;
+  const SpanDfa& dfa;
+  const DfaAlphabet& alphabet = dfa.alphabet_;
+  const uint8_t* groupOf = dfa.groupOf_.data();
+  Row flagged = dfa.flagged_;
+
+  static Row entry(Row row, size_t group) { return reinterpret_cast<Row>(row[group]); }
+  bool plain(Row next) const { return next < flagged; }
+  static Row follow(Row next) { return next; }
+  DfaStep settle(Row& row, Row next, size_t /*group*/, size_t /*bytesRead*/) const {
+    if (next < flagged) {
+      row = next;
+      return StepOn;
+    }
+    if (next == dfa.stopped_) return StopHere;
+    if (next == dfa.stoppedAtMatch_) return DfaStep(MatchBefore | StopHere);
+    row = next;
+    return MatchBefore;
+  }
+  bool matchesBefore(Row row, Lookahead after) const {
+    return dfa.matchesBefore_[dfa.stateOf(row)] & lookaheadBit(after);
+  }
+};
+
 template <bool Forward, bool kStopAtMatch>
 SpanDfa::Found SpanDfa::scan(std::string_view text, size_t from, size_t end, Row row) const {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  size_t found = std::string_view::npos;
-  size_t pos = Forward ? from : end;
-  const size_t last = Forward ? end : from;
-  const Row flagged = flagged_;
-  const uint8_t* groupOf = groupOf_.data();
-  while (pos != last) {
-    const unsigned char byte = bytes[Forward ? pos : pos - 1];
-    size_t length = 1;
-    Row next;
-    if (byte < DfaAlphabet::kAsciiColumns) [[likely]] {
-      next = reinterpret_cast<Row>(row[groupOf[byte]]);
-      if (next < flagged) [[likely]] {
-        row = next;
-        pos = Forward ? pos + 1 : pos - 1;
-        continue;
-      }
-    } else {
-      if (!alphabet_.coversNonAscii()) return {Answer::Unknown, 0};
-      const TextChar c = dfaCharAt<Forward>(text, from, pos);
-      if (c.length == 0) return {Answer::Unknown, 0};
-      length = c.length;
-      next = reinterpret_cast<Row>(row[groupOf[alphabet_.columnOf(c.codePoint)]]);
-    }
-    if (next >= flagged) {
-      if (next != stopped_) {
-        if (kStopAtMatch) return {Answer::Match, pos};
-        found = pos;
-      }
-      if (next == stopped_ || next == stoppedAtMatch_) break;
-    }
-    row = next;
-    pos = Forward ? pos + length : pos - length;
-  }
-  if (pos == last) {
-    // A match at the last position depends on the character after it, in reading order.
-    const Lookahead after =
-        Forward ? lookaheadAt(text, end) : backwardLookahead(contextBefore(text, from));
-    if (matchesBefore_[stateOf(row)] & lookaheadBit(after)) found = pos;
-  }
-  if (found == std::string_view::npos) return {Answer::NoMatch, 0};
-  return {Answer::Match, found, pos};
+  return scanRows<Forward, kStopAtMatch>(Rows{*this}, text, from, end, row);
 }
 
 bool SpanDfa::isStart(Row row) const {
@@ -239,7 +223,6 @@ SpanDfa::Found SpanDfa::scanFromCandidates(std::string_view text, size_t from) c
   const size_t size = text.size();
   const Row flagged = flagged_;
   const uint8_t* groupOf = groupOf_.data();
-  const bool readsAll = alphabet_.coversNonAscii();
   // The context of a candidate, inline when the byte before it is ASCII.
   const auto initialAt = [&](size_t at) {
     return initial_[at > 0 && bytes[at - 1] < 0x80 ? contextAfter(bytes[at - 1])
@@ -256,9 +239,9 @@ SpanDfa::Found SpanDfa::scanFromCandidates(std::string_view text, size_t from) c
     if (bytes[pos] < DfaAlphabet::kAsciiColumns) [[likely]] {
       next = reinterpret_cast<Row>(row[groupOf[bytes[pos]]]);
     } else {
-      if (!readsAll) break;
-      const TextChar c = charAt(text, pos);
-      next = reinterpret_cast<Row>(row[groupOf[alphabet_.columnOf(c.codePoint)]]);
+      const DfaChar c = dfaGroupAt<true>(alphabet_, groupOf, text, from, pos);
+      if (c.length == 0) break;
+      next = reinterpret_cast<Row>(row[c.group]);
       length = c.length;
     }
     if (next >= flagged) break;
@@ -303,20 +286,13 @@ SpanDfa::Found SpanDfa::scanTwoChains(std::string_view text, size_t from) const 
   Row second = initial_[contextBefore(text, middle)];
   const Row flagged = flagged_;
   const uint8_t* groupOf = groupOf_.data();
-  const bool readsAll = alphabet_.coversNonAscii();
   // The column group of the character at `at` and its length; false when the DFAs give up on
   // it.
   const auto group = [&](size_t at, size_t& index, size_t& length) {
-    length = 1;
-    if (bytes[at] < DfaAlphabet::kAsciiColumns) [[likely]] {
-      index = groupOf[bytes[at]];
-      return true;
-    }
-    if (!readsAll) return false;  // the alphabet has no columns past ASCII
-    const TextChar c = charAt(text, at);
-    index = groupOf[alphabet_.columnOf(c.codePoint)];
+    const DfaChar c = dfaGroupAt<true>(alphabet_, groupOf, text, from, at);
+    index = c.group;
     length = c.length;
-    return true;
+    return c.length != 0;
   };
   size_t pos = from;
   size_t secondPos = middle;
@@ -360,7 +336,8 @@ SpanDfa::Found SpanDfa::matchEnd(std::string_view text, size_t from) const {
 }
 
 SpanDfa::Found SpanDfa::matchStart(std::string_view text, size_t from, size_t end) const {
-  return scan<false, false>(text, from, end, initial_[backwardContext(lookaheadAt(text, end))]);
+  return scanRows<false, false>(Rows{*this}, text, from, end,
+                                initial_[backwardContext(lookaheadAt(text, end))]);
 }
 
 std::optional<SpanDfas> SpanDfas::build(const Program& program) {

@@ -79,6 +79,7 @@ class SpanDfa {
   // average.
   static constexpr size_t kDenseJumps = 4;
   static constexpr size_t kDenseGap = 16;
+  struct Rows;  // the table as scanRows reads it (dfa_scan.h)
   template <bool Forward, bool kStopAtMatch>
   Found scan(std::string_view text, size_t from, size_t end, Row row) const;
 
