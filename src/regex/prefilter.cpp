@@ -8,6 +8,7 @@
 
 #include "regex/closure.h"
 #include "regex/length_bounds.h"
+#include "regex/node_bytes.h"
 #include "regex/program.h"
 #include "unicode/utf8.h"
 
@@ -214,38 +215,21 @@ bool caselessEqualAt(std::string_view text, size_t at, std::string_view literal)
   return true;
 }
 
-using ByteSet = std::bitset<256>;
-
-// Every byte a match of `node` can hold; the bytes of characters past ASCII are all taken
-// together.
+// Every byte a match of `node` can hold.
 ByteSet bytesOf(const Node& node) {
-  ByteSet bytes;
-  const auto addNonAscii = [&bytes] {
-    for (size_t b = 0x80; b < 0x100; ++b) bytes.set(b);
-  };
   switch (node.kind) {
     case NodeKind::Empty:
     case NodeKind::Assertion:
-      return bytes;
+      return {};
     case NodeKind::Literal:
-      if (node.codePoint < 0x80) {
-        bytes.set(node.codePoint);
-      } else {
-        addNonAscii();  // the bytes of a character, or an invalid byte
-      }
-      return bytes;
-    case NodeKind::Class: {
-      bool nonAscii = node.charClass.includesInvalid();
-      for (const CodePointRange& range : node.charClass.ranges()) {
-        for (char32_t c = range.first; c <= range.last && c < 0x80; ++c) bytes.set(c);
-        nonAscii = nonAscii || range.last >= 0x80;
-      }
-      if (nonAscii) addNonAscii();
-      return bytes;
-    }
-    default:
+      return literalBytes(node.codePoint);
+    case NodeKind::Class:
+      return classBytes(node.charClass);
+    default: {
+      ByteSet bytes;
       for (const NodePtr& child : node.children) bytes |= bytesOf(*child);
       return bytes;
+    }
   }
 }
 

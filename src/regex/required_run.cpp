@@ -6,6 +6,7 @@
 
 #include "regex/length_bounds.h"
 #include "regex/literal_needle.h"
+#include "regex/node_bytes.h"
 #include "regex/program.h"
 #include "regex/syntax_tree.h"
 
@@ -13,7 +14,6 @@ namespace tv::regex {
 
 namespace {
 
-using ByteSet = std::bitset<256>;
 constexpr size_t kNoBound = RequiredRun::kNoBound;
 // Runs across more parts of a concatenation than this are not tried: the walk stays linear.
 constexpr size_t kMaxJoinedParts = 8;
@@ -76,19 +76,6 @@ struct Info {
   Run best;             // the rarest run every match holds
 };
 
-ByteSet classBytes(const CharClass& set) {
-  ByteSet bytes;
-  bool beyondAscii = set.includesInvalid();
-  for (const CodePointRange& range : set.ranges()) {
-    for (char32_t c = range.first; c <= range.last && c < 0x80; ++c) bytes.set(c);
-    beyondAscii = beyondAscii || range.last >= 0x80;
-  }
-  if (beyondAscii) {
-    for (int b = 0x80; b < 0x100; ++b) bytes.set(b);
-  }
-  return bytes;
-}
-
 Info analyze(const Node& node) {
   Info info;
   switch (node.kind) {
@@ -96,11 +83,7 @@ Info analyze(const Node& node) {
     case NodeKind::Assertion:
       return info;
     case NodeKind::Literal:
-      if (node.codePoint < 0x80) {
-        info.bytes.set(node.codePoint);
-      } else {
-        for (int b = 0x80; b < 0x100; ++b) info.bytes.set(b);
-      }
+      info.bytes = literalBytes(node.codePoint);
       info.minBytes = info.maxBytes = utf8Length(node.codePoint);
       break;
     case NodeKind::Class: {
